@@ -1,0 +1,42 @@
+include(GoogleTest)
+
+# One test executable per subsystem folder: every test_*.cpp beside it joins, so adding a test needs no
+# CMake edit. LABEL is the subsystem; ctest -L picks a subsystem. THREADED also labels them "threaded",
+# which the thread-sanitizer build runs.
+function(kmqt_test_folder name)
+  cmake_parse_arguments(ARG "THREADED" "LABEL" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  file(GLOB helpers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support_*.cpp)
+  add_executable(${name} ${sources} ${helpers})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  kmqt_warnings(${name})
+  target_compile_definitions(${name} PRIVATE KMQT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+                                             KMQT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(labels ${ARG_LABEL})
+  if(ARG_THREADED)
+    list(APPEND labels threaded)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A library target made of every .cpp in its folder.
+function(kmqt_library name)
+  cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    # A folder whose subsystem has no code yet still links.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS})
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  kmqt_warnings(${name})
+endfunction()
