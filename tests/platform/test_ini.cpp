@@ -1,0 +1,201 @@
+#include "platform/core/Ini.h"
+
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using platform::GetPrivateProfileInt;
+using platform::GetPrivateProfileString;
+using platform::WritePrivateProfileString;
+using testsupport::TempDir;
+
+namespace {
+
+// Code page 936 bytes, as the files on disk hold them.
+const char kProfile[] =
+    "orphan=before any section\r\n"
+    "; comment=not a key\r\n"
+    "[Skin]\r\n"
+    "  Name  =  blue sky  \r\n"
+    "name=second one loses\r\n"
+    "Path=\"  quoted  \"\r\n"
+    "Bare\r\n"
+    "Empty=\r\n"
+    "\r\n"
+    "[ Advert ]\r\n"
+    "Url=http://example.invalid/\r\n"
+    "\xD7\xD6\xCC\xE5=\xCB\xCE\xCC\xE5\r\n"   // 字体=宋体
+    "\x81" "A=upper trail\r\n"                 // 丄: its trail byte is the letter A
+    "[\x81]]\r\n"                              // 乚: its trail byte is ']'
+    "Key=inside\r\n"
+    "[skin]\r\n"
+    "Name=duplicate section loses\r\n"
+    "Extra=only in the duplicate\r\n"
+    "[GameSet]\r\n"
+    "Silence=1\r\n"
+    "Neg=-12\r\n"
+    "Hex=0x1F\r\n"
+    "Junk=abc\r\n"
+    "Lead=42 apples\r\n"
+    "Blank=\r\n"
+    "Big=4294967295\r\n"
+    "Plus=+7\r\n";
+
+class IniRead : public ::testing::Test {
+protected:
+    TempDir m_dir;
+    std::string m_path = m_dir.Write("game.ini", kProfile);
+};
+
+} // namespace
+
+TEST_F(IniRead, FindsValuesByWindowsRules)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"SKIN", "NAME", "blue sky"},                        // case of both ignored, value trimmed
+        {"skin", "Path", "  quoted  "},                      // one pair of quotes removed, inside kept
+        {"Skin", "Bare", ""},                                // a key without '='
+        {"Skin", "Empty", ""},
+        {"Skin", "Extra", "dflt"},                           // only the first [skin] is searched
+        {"Skin", "Url", "dflt"},                             // a key of the next section
+        {"Advert", "Url", "http://example.invalid/"},        // blanks inside the brackets
+        {"Advert", "\xE5\xAD\x97\xE4\xBD\x93", "\xE5\xAE\x8B\xE4\xBD\x93"}, // 字体 = 宋体, in UTF-8
+        {"Advert", "\xE4\xB8\x84", "upper trail"},           // 丄
+        {"Advert", "\xE4\xB9\xA4", "dflt"},                  // 乤 differs only in the trail byte's case
+        {"\xE4\xB9\x9A", "key", "inside"},                   // a section named 乚
+        {"Advert", "Key", "dflt"},
+        {"", "orphan", "dflt"},                              // lines ahead of every section belong to none
+        {"Skin", "; comment", "dflt"},
+        {"NoSuchSection", "Name", "dflt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "dflt", m_path), c.expected)
+            << c.section << "/" << c.key;
+}
+
+TEST_F(IniRead, MissingFileGivesTheDefaultWithoutTrailingBlanks)
+{
+    EXPECT_EQ(GetPrivateProfileString("Skin", "Name", "fallback  ", m_dir.File("missing.ini")), "fallback");
+    EXPECT_EQ(GetPrivateProfileString("Skin", "Name", "", m_dir.Path()), "");  // a folder, not a file
+    EXPECT_EQ(GetPrivateProfileInt("Skin", "Name", 9, m_dir.File("missing.ini")), 9);
+}
+
+TEST_F(IniRead, IntegersParseLikeWindows)
+{
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Silence", 1}, {"Neg", -12}, {"Hex", 31},  {"Junk", 0},    {"Lead", 42},
+        {"Blank", 77},  {"Big", -1},  {"Plus", 7}, {"Missing", 77},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPrivateProfileInt("GameSet", c.key, 77, m_path), c.expected) << c.key;
+}
+
+TEST(IniWrite, ReplacesOneValueAndKeepsEveryOtherByte)
+{
+    TempDir dir;
+    const std::string path = dir.Write("a.ini", "; top\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nx=3\r\n");
+
+    ASSERT_TRUE(WritePrivateProfileString("a", "X", "a much longer value", path));
+    EXPECT_EQ(TempDir::Read(path), "; top\r\n[A]\r\nX=a much longer value\r\ny=2\r\n\r\n[B]\r\nx=3\r\n");
+    EXPECT_EQ(GetPrivateProfileString("A", "y", "", path), "2");  // the next line survived
+    EXPECT_EQ(GetPrivateProfileString("B", "x", "", path), "3");
+
+    ASSERT_TRUE(WritePrivateProfileString("A", "x", "", path));
+    EXPECT_EQ(TempDir::Read(path), "; top\r\n[A]\r\nx=\r\ny=2\r\n\r\n[B]\r\nx=3\r\n");
+}
+
+TEST(IniWrite, AddsKeysAndSectionsWhereTheyBelong)
+{
+    TempDir dir;
+    const std::string path = dir.Write("a.ini", "[A]\nx=1\n\n; about B\n[B]\nx=3");
+
+    ASSERT_TRUE(WritePrivateProfileString("A", "new", "v", path));
+    EXPECT_EQ(TempDir::Read(path), "[A]\nx=1\nnew=v\n\n; about B\n[B]\nx=3");
+
+    ASSERT_TRUE(WritePrivateProfileString("B", "z", "9", path)); // the last line had no line break
+    EXPECT_EQ(TempDir::Read(path), "[A]\nx=1\nnew=v\n\n; about B\n[B]\nx=3\nz=9\n");
+
+    ASSERT_TRUE(WritePrivateProfileString("C", "k", "v", path));
+    EXPECT_EQ(TempDir::Read(path), "[A]\nx=1\nnew=v\n\n; about B\n[B]\nx=3\nz=9\n[C]\nk=v\n");
+}
+
+TEST(IniWrite, CreatesTheFileInCodePage936)
+{
+    TempDir dir;
+    const std::string path = dir.File("new.ini");
+    ASSERT_TRUE(WritePrivateProfileString("GAMESET", "\xE5\xAD\x97\xE4\xBD\x93", "\xE5\xAE\x8B\xE4\xBD\x93", path));
+    EXPECT_EQ(TempDir::Read(path), "[GAMESET]\r\n\xD7\xD6\xCC\xE5=\xCB\xCE\xCC\xE5\r\n");
+    EXPECT_EQ(GetPrivateProfileString("gameset", "\xE5\xAD\x97\xE4\xBD\x93", "", path), "\xE5\xAE\x8B\xE4\xBD\x93");
+}
+
+TEST(IniWrite, RefusesWhatWouldNotStayOneLine)
+{
+    TempDir dir;
+    const std::string original = "[A]\r\nx=1\r\n";
+    const std::string path = dir.Write("a.ini", original);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"A", "x", "1\r\n[Admin]\r\nrights=all"},
+        {"A", "x\nz", "1"},
+        {"A]x", "k", "1"},
+        {"A", "k=v", "1"},
+        {"A", "[k", "1"},
+        {"A", ";k", "1"},
+        {"A", "", "1"},
+        {"", "k", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, path)) << c.key << "=" << c.value;
+    EXPECT_EQ(TempDir::Read(path), original);
+}
+
+TEST(IniWrite, FailsCleanlyWhereNothingCanBeWritten)
+{
+    TempDir dir;
+    EXPECT_FALSE(WritePrivateProfileString("A", "x", "1", dir.File("no/such/folder/a.ini")));
+    EXPECT_FALSE(WritePrivateProfileString("A", "x", "1", dir.Path()));
+
+    // A file too large to be a profile is neither read nor replaced by a file holding only the new key.
+    const std::string huge = dir.Write("huge.ini", "[A]\nx=1\n");
+    ASSERT_EQ(::truncate(huge.c_str(), 64 * 1024 * 1024), 0);
+    EXPECT_EQ(GetPrivateProfileString("A", "x", "dflt", huge), "dflt");
+    EXPECT_FALSE(WritePrivateProfileString("A", "x", "2", huge));
+    EXPECT_EQ(std::filesystem::file_size(huge), 64u * 1024 * 1024);
+
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    const std::string locked = dir.Path() + "locked";
+    ASSERT_EQ(::mkdir(locked.c_str(), 0500), 0);
+    EXPECT_FALSE(WritePrivateProfileString("A", "x", "1", locked + "/a.ini"));
+}
+
+TEST(IniWrite, KeepsTheFileModeAndLeavesNoTemporaryFiles)
+{
+    TempDir dir;
+    const std::string path = dir.Write("a.ini", "[A]\nx=1\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(WritePrivateProfileString("A", "x", "2", path));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        ++files;
+    EXPECT_EQ(files, 1u);
+}
