@@ -1,11 +1,13 @@
 #include "net/Log.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Paths.h"
 
 #include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <mutex>
 
 namespace net {
@@ -14,7 +16,6 @@ namespace {
 constexpr std::size_t kBufferSize = 4096;
 
 struct LogState {
-    // Lives as long as the process: a worker thread that logs after ShutdownLog must find a lock.
     std::mutex lock;
     std::string prefix = "VXLLog";
     std::uint32_t flags = kLogDefaultFlags;
@@ -23,18 +24,13 @@ struct LogState {
     std::array<char, kBufferSize> line{};
 };
 
+// Never destroyed: a worker thread that logs after ShutdownLog, or while static objects are torn down at
+// exit, must still find the lock and the buffers.
 LogState& State()
 {
-    static LogState state;
-    return state;
-}
-
-std::tm LocalNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
+    alignas(LogState) static unsigned char storage[sizeof(LogState)];
+    static LogState* const state = std::construct_at(reinterpret_cast<LogState*>(storage));
+    return *state;
 }
 
 std::string PathFor(const LogState& state, const std::tm& when)
@@ -48,7 +44,7 @@ std::string PathFor(const LogState& state, const std::tm& when)
 // Called under the lock only.
 void WriteLogLine(LogState& state, const char* text)
 {
-    const std::tm when = LocalNow();
+    const std::tm when = platform::LocalTime();
     const bool crlf = (state.flags & kLogCrLf) != 0;
     // Room is kept for the line end, so a long text is cut rather than losing its CR LF.
     const int room = static_cast<int>(state.line.size()) - (crlf ? 3 : 1);
@@ -92,6 +88,8 @@ void ShutdownLog()
 
 void WriteLog(const char* format, ...)
 {
+    if (format == nullptr)
+        return;
     LogState& state = State();
     std::lock_guard guard(state.lock);
     std::va_list args;
@@ -105,7 +103,7 @@ std::string CurrentLogPath()
 {
     LogState& state = State();
     std::lock_guard guard(state.lock);
-    return PathFor(state, LocalNow());
+    return PathFor(state, platform::LocalTime());
 }
 
 } // namespace net

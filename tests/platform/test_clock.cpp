@@ -1,5 +1,7 @@
 #include "platform/core/Clock.h"
 
+#include "tests/support/LocalAt.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -7,23 +9,7 @@
 
 using platform::ManualClock;
 using platform::ScopedClock;
-
-namespace {
-
-std::tm LocalAt(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return t;
-}
-
-} // namespace
+using testsupport::LocalAt;
 
 TEST(Clock, ManualClockDrivesTicksSleepAndLocalTime)
 {
