@@ -1,0 +1,110 @@
+#pragma once
+// One thread's message queue: the messages sent to it from other threads, the posted messages, and its
+// windows' timers. Any thread may add to it; only the owning thread takes from it. Not for direct use by
+// the program's classes: they go through Messages.h, MessageLoop.h and BlockingWait.h.
+
+#include "platform/ui/MessageBlock.h"
+#include "platform/ui/WindowTypes.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace platform::detail {
+
+// The sender's side of a message sent across threads: it sleeps until the receiver answers.
+class SendState {
+public:
+    void Finish(LRESULT result);
+    // False when the time ran out first; the message may still be handled later.
+    bool WaitFor(std::optional<std::uint32_t> timeoutMs, LRESULT& result);
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    LRESULT m_result = 0;
+};
+
+struct QueuedMessage {
+    HWND hwnd{}; // HWND{} for a thread message
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    MessageBlockPtr block;
+    std::shared_ptr<SendState> reply; // set when another thread waits for the result
+};
+
+class ThreadQueue {
+public:
+    explicit ThreadQueue(ThreadId id) : m_id(id) {}
+    ~ThreadQueue();
+
+    ThreadId Id() const { return m_id; }
+
+    // Any thread. Fails once the queue is closed; the message (and its block) is then left untouched.
+    bool Post(QueuedMessage& msg);
+
+    // Called with no lock held whenever there may be new work; the GUI thread's pump sets it.
+    void SetWaker(std::function<void()> waker);
+
+    bool SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, std::uint64_t now);
+    bool KillTimer(HWND hwnd, UINT_PTR id);
+    void SetExempt(HWND hwnd, bool exempt);
+    bool IsExempt(HWND hwnd) const;
+
+    // Owner thread. The next deliverable message in Windows order (sent, posted, then timers that came
+    // due), skipping what a blocking wait holds back.
+    std::optional<QueuedMessage> TakeNext(std::uint64_t now);
+    std::optional<std::uint64_t> NextTimerDue() const;
+    bool HasDeliverable(std::uint64_t now);
+
+    void Hold();
+    void Release();
+    bool Holding() const;
+
+    // Drops a destroyed window's messages and timers; the caller destroys what is returned, outside
+    // the lock, so that block destructors may post again.
+    std::vector<QueuedMessage> Forget(HWND hwnd);
+
+    // Ends the queue: later posts fail; everything still queued is returned to be dropped.
+    std::vector<QueuedMessage> Close();
+
+    // Sleeps until something is posted, or at most maxWaitMs.
+    void WaitForWork(std::uint32_t maxWaitMs);
+
+private:
+    struct Timer {
+        HWND hwnd{};
+        UINT_PTR id = 0;
+        UINT elapse = 0;
+        std::uint64_t due = 0;
+        bool signalled = false;
+        std::uint64_t signalOrder = 0;
+    };
+
+    bool HeldLocked(HWND hwnd) const;
+    void SignalDueTimersLocked(std::uint64_t now);
+    std::optional<QueuedMessage> TakeFromLocked(std::deque<QueuedMessage>& queue);
+    void Wake();
+
+    const ThreadId m_id;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_posted;
+    std::deque<QueuedMessage> m_sent;
+    std::deque<QueuedMessage> m_postedQueue;
+    std::vector<Timer> m_timers;
+    std::set<HWND> m_exempt;
+    std::uint64_t m_signalCounter = 0;
+    int m_holdDepth = 0;
+    bool m_closed = false;
+    std::function<void()> m_waker;
+};
+
+} // namespace platform::detail

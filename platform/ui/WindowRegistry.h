@@ -1,0 +1,44 @@
+#pragma once
+// The process-wide table of live windows and of the threads that have message queues. Internal to the
+// message layer.
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/ThreadQueue.h"
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+class MessageReceiver;
+}
+
+namespace platform::detail {
+
+struct WindowEntry {
+    MessageReceiver* receiver = nullptr;
+    std::shared_ptr<ThreadQueue> queue;
+};
+
+// The calling thread's queue, made on first use; on the GUI thread it is also hooked to Qt's loop.
+std::shared_ptr<ThreadQueue> CurrentQueue();
+std::shared_ptr<ThreadQueue> QueueOfThread(ThreadId thread);
+bool IsGuiThread();
+
+std::optional<WindowEntry> FindWindow(HWND hwnd);
+// HWND{} when `wanted` is taken; a wanted value of HWND{} means any free handle.
+HWND RegisterWindow(MessageReceiver* receiver, HWND wanted);
+void UnregisterWindow(HWND hwnd);
+
+// The calling thread's handler of thread messages (set by SetThreadMessageHandler or a MessageLoop).
+ThreadMessageHandler& CurrentThreadHandler();
+
+// Delivers one message that the calling thread has taken from its own queue.
+void Deliver(QueuedMessage&& msg);
+
+// Hooks the GUI thread's queue to Qt's event loop (GuiPump.cpp).
+// Returns false when there is no Qt application yet.
+bool AttachGuiPump(const std::shared_ptr<ThreadQueue>& queue);
+// Called by the pump when Qt tears it down, so that a later application gets a new one.
+void GuiPumpGone();
+
+} // namespace platform::detail
