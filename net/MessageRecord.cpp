@@ -1,0 +1,71 @@
+#include "net/MessageRecord.h"
+
+#include "net/Endian.h"
+
+#include <cstring>
+#include <limits>
+
+namespace net {
+
+MessageRecord::MessageRecord(std::uint32_t code, const void* data, std::uint32_t length)
+{
+    header.SetCode(code);
+    SetData(data, length);
+}
+
+bool MessageRecord::SetData(const void* data, std::uint32_t length)
+{
+    if (length > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+        return false;
+    std::unique_ptr<std::uint8_t[]> block;
+    if (length != 0) {
+        block = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+        std::memcpy(block.get(), data, length);
+    }
+    m_data = std::move(block);
+    m_length = static_cast<std::int32_t>(length);
+    return true;
+}
+
+void MessageRecord::FreeData()
+{
+    m_data.reset();
+    m_length = 0;
+}
+
+void FreeMessageRecord(MessageRecord* record)
+{
+    if (record != nullptr)
+        record->FreeData();
+}
+
+std::int32_t CopyMessageRecord(MessageRecord& destination, const MessageRecord& source)
+{
+    if (&destination == &source)
+        return source.GetLength();
+    destination.header = source.header;
+    destination.SetData(source.GetData(), static_cast<std::uint32_t>(source.GetLength()));
+    return destination.GetLength();
+}
+
+void WriteRequestDescriptor(const RequestDescriptor& descriptor, std::uint8_t* out)
+{
+    const std::int32_t words[6] = {descriptor.socket,       descriptor.messageId,   descriptor.needsReply,
+                                   descriptor.connectionId, descriptor.reserved[0], descriptor.reserved[1]};
+    for (int i = 0; i < 6; ++i)
+        StoreLe32(out + 4 * i, static_cast<std::uint32_t>(words[i]));
+}
+
+RequestDescriptor ReadRequestDescriptor(const std::uint8_t* in)
+{
+    RequestDescriptor d;
+    d.socket = LoadLe32Signed(in);
+    d.messageId = LoadLe32Signed(in + 4);
+    d.needsReply = LoadLe32Signed(in + 8);
+    d.connectionId = LoadLe32Signed(in + 12);
+    d.reserved[0] = LoadLe32Signed(in + 16);
+    d.reserved[1] = LoadLe32Signed(in + 20);
+    return d;
+}
+
+} // namespace net

@@ -1,0 +1,51 @@
+#pragma once
+// The cipher side of the codec: AES in ECB mode with the padding rule of the cipher stage (the tail is
+// zero-padded into one more block; a whole-block input gains an all-zero block).
+
+#include "net/CodecFlags.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace net {
+
+// One AES key schedule. 128-, 192- and 256-bit keys.
+class CAesCipher {
+public:
+    CAesCipher();
+    virtual ~CAesCipher();
+    CAesCipher(const CAesCipher&) = delete;
+    CAesCipher& operator=(const CAesCipher&) = delete;
+
+    virtual bool SetKey(const std::uint8_t* key, int keyBits);
+    virtual bool EncryptBlock(const std::uint8_t in[16], std::uint8_t out[16]);
+    virtual bool DecryptBlock(const std::uint8_t in[16], std::uint8_t out[16]);
+    // Whole blocks only: `length` is a multiple of 16. In and out may be the same buffer.
+    bool EncryptEcb(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length);
+    bool DecryptEcb(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length);
+
+private:
+    struct Contexts;
+    std::unique_ptr<Contexts> m_contexts;
+};
+
+class CPacketEncryptor {
+public:
+    virtual ~CPacketEncryptor() = default;
+
+    // Output bytes the stage needs for `length` input bytes, either direction: the next multiple of 16
+    // above the length.
+    static std::uint32_t OutputLength(std::uint32_t length) { return length - length % 16 + 16; }
+
+    // Fails unless flags hold kCipherAes and the key is usable. Flag 1 encrypts `length` bytes into
+    // OutputLength(length) bytes. Flag 2 decrypts the input's whole blocks and writes exactly that many
+    // bytes, never more than the input; a trailing partial block is left out. With a null output only
+    // OutputLength(length) is reported. `outputLength` gets the bytes written (or needed).
+    bool Process(const std::uint8_t* key, int keyBits, const std::uint8_t* input, std::uint32_t length,
+                 std::uint8_t* output, std::uint32_t* outputLength, std::uint32_t flags);
+
+private:
+    CAesCipher m_cipher;
+};
+
+} // namespace net
