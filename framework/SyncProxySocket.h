@@ -1,0 +1,30 @@
+#pragma once
+// The proxy socket with a blocking connect: it runs the socket's notifications itself until the tunnel is
+// ready or the time-out passes. The framework then hands the socket to its connection (Detach).
+
+#include "framework/ProxySocket.h"
+
+#include <optional>
+#include <string>
+
+namespace framework {
+
+class CSyncProxySocket : public CProxySocket {
+public:
+    // True once the tunnel to the target is ready. `proxyType` is the setting's number; one that names no
+    // proxy type fails. With SOCKS5 and HTTP a given user (even an empty one) turns authentication on.
+    // The time-out is one deadline for the whole connect, however the notifications fall.
+    bool ConnectWait(const std::string& targetHost, int targetPort, int proxyType, const std::string& proxyHost,
+                     int proxyPort, const std::optional<std::string>& user, const std::string& password,
+                     int seconds);
+
+protected:
+    void OnNegotiationFailed(ProxyOperation) override {}
+    void OnBindReady(std::uint32_t, std::uint16_t) override {}
+    void OnTunnelReady() override { m_ready = true; }
+
+private:
+    bool m_ready = false;
+};
+
+} // namespace framework

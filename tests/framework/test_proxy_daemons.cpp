@@ -1,0 +1,133 @@
+// The proxy socket against the real proxy daemons, each started here on a free loopback port with a
+// configuration written for the test.
+
+#include "framework/SyncProxySocket.h"
+#include "support_proxy.h"
+#include "support_tunnel.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using framework::CSyncProxySocket;
+using framework::ProxyType;
+using proxytest::FakeProxy;
+using proxytest::ProxyProcess;
+using proxytest::TempFolder;
+
+namespace {
+
+const char* const kDante = "/usr/sbin/danted";
+const char* const kMicrosocks = "/usr/bin/microsocks";
+const char* const kTinyproxy = "/usr/bin/tinyproxy";
+
+bool IsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// A daemon on a free port; `Config` writes its configuration for that port and returns its argv.
+class Daemon {
+public:
+    bool Start(const std::vector<std::string>& argv)
+    {
+        return m_process.Start(argv, m_port);
+    }
+    int Port() const { return m_port; }
+    const TempFolder& Folder() const { return m_folder; }
+
+private:
+    TempFolder m_folder;
+    int m_port = proxytest::FreeLoopbackPort();
+    ProxyProcess m_process;
+};
+
+std::vector<std::string> DanteArgs(const Daemon& daemon)
+{
+    std::string config = "logoutput: " + daemon.Folder().Path() + "/danted.log\n" +
+                         "internal: 127.0.0.1 port = " + std::to_string(daemon.Port()) + "\n" +
+                         "external: 127.0.0.1\n"
+                         "clientmethod: none\n"
+                         "socksmethod: none\n";
+    if (IsRoot()) {
+        config += "user.privileged: root\nuser.unprivileged: nobody\n";
+    }
+    config += "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
+              "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 protocol: tcp }\n";
+    const std::string path = daemon.Folder().Write("danted.conf", config);
+    return {kDante, "-f", path, "-p", daemon.Folder().Path() + "/danted.pid"};
+}
+
+std::vector<std::string> TinyproxyArgs(const Daemon& daemon)
+{
+    std::string config = "Port " + std::to_string(daemon.Port()) + "\n" +
+                         "Listen 127.0.0.1\n"
+                         "Timeout 30\n"
+                         "Allow 127.0.0.1\n"
+                         "BasicAuth alice s3cret\n"
+                         "LogLevel Critical\n";
+    if (IsRoot()) {
+        config += "User nobody\nGroup nogroup\n";
+    }
+    return {kTinyproxy, "-d", "-c", daemon.Folder().Write("tinyproxy.conf", config)};
+}
+
+struct Route {
+    const char* name;
+    ProxyType type;
+    std::optional<std::string> user;
+    std::string password;
+    bool works;
+};
+
+void ExpectRoutes(const Daemon& daemon, const std::vector<Route>& routes)
+{
+    for (const Route& route : routes) {
+        FakeProxy target({FakeProxy::Echo()});
+        CSyncProxySocket socket;
+        const bool ready = socket.ConnectWait("127.0.0.1", target.Port(), static_cast<int>(route.type), "127.0.0.1",
+                                              daemon.Port(), route.user, route.password, 10);
+        EXPECT_EQ(ready, route.works) << route.name;
+        if (ready) {
+            EXPECT_EQ(proxytest::RoundTrip(socket.GetSocket(), "tunnelled"), "tunnelled") << route.name;
+        }
+    }
+}
+
+} // namespace
+
+TEST(ProxyDaemons, DanteSocks4AndSocks5WithoutAuthentication)
+{
+    if (!proxytest::ProgramExists(kDante)) {
+        GTEST_SKIP() << kDante << " is not installed";
+    }
+    Daemon daemon;
+    ASSERT_TRUE(daemon.Start(DanteArgs(daemon)));
+    ExpectRoutes(daemon, {{"socks4", ProxyType::Socks4, std::nullopt, "", true},
+                          {"socks5", ProxyType::Socks5, std::nullopt, "", true}});
+}
+
+TEST(ProxyDaemons, MicrosocksSocks5WithUserAndPassword)
+{
+    if (!proxytest::ProgramExists(kMicrosocks)) {
+        GTEST_SKIP() << kMicrosocks << " is not installed";
+    }
+    Daemon daemon;
+    ASSERT_TRUE(daemon.Start({kMicrosocks, "-i", "127.0.0.1", "-p", std::to_string(daemon.Port()), "-u", "bob", "-P",
+                              "pa55word"}));
+    ExpectRoutes(daemon, {{"right password", ProxyType::Socks5, "bob", "pa55word", true},
+                          {"wrong password", ProxyType::Socks5, "bob", "guess", false},
+                          {"no credentials", ProxyType::Socks5, std::nullopt, "", false}});
+}
+
+TEST(ProxyDaemons, TinyproxyHttpConnectWithBasicAuthentication)
+{
+    if (!proxytest::ProgramExists(kTinyproxy)) {
+        GTEST_SKIP() << kTinyproxy << " is not installed";
+    }
+    Daemon daemon;
+    ASSERT_TRUE(daemon.Start(TinyproxyArgs(daemon)));
+    ExpectRoutes(daemon, {{"right password", ProxyType::Http, "alice", "s3cret", true},
+                          {"wrong password", ProxyType::Http, "alice", "guess", false},
+                          {"no credentials", ProxyType::Http, std::nullopt, "", false}});
+}
