@@ -20,8 +20,10 @@ function(kmqt_test_folder name)
   if(ARG_THREADED)
     list(APPEND labels threaded)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # The discovered tests' properties pass through a generated script as a flat list, which splits a list
+  # of labels apart; labels of the folder reach every test in it whole.
+  set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # A library target made of every .cpp in its folder.
