@@ -26,5 +26,6 @@ int main(int argc, char** argv)
         }
     }
     std::printf("replayed %d corpus inputs\n", replayed);
-    return 0;
+    // A target whose corpus went missing would otherwise pass while testing nothing.
+    return replayed > 0 ? 0 : 1;
 }
