@@ -1,6 +1,7 @@
 #include "net/FrameAssembler.h"
 
 #include "net/Endian.h"
+#include "net/GrowingAppend.h"
 
 namespace net {
 namespace {
@@ -23,9 +24,12 @@ bool AppendFragment(CByteBuffer& assembly, const std::uint8_t* frame, const Frag
         WriteRequestDescriptor(descriptor, bytes);
         assembly.Append(bytes, kRequestDescriptorSize);
     }
-    if (std::uint64_t{assembly.GetSize()} + 4 + length > kRequestDescriptorSize + std::uint64_t{kMaxMessageBytes})
+    // The cap counts the message's own bytes, not the length words around its pieces.
+    const std::uint64_t pieceBytes = std::uint64_t{assembly.GetSize()} - kRequestDescriptorSize -
+                                     4 * std::uint64_t(header.index - 1) + length;
+    if (pieceBytes > kMaxMessageBytes)
         return false;
-    return assembly.Append(lengthWord, 4 + length) != 0;
+    return AppendGrowing(assembly, lengthWord, 4 + length) != 0;
 }
 
 bool Decode(const CByteBuffer& assembly, const StreamContext& context, std::uint32_t largest, bool isReply,
@@ -51,7 +55,7 @@ bool CFrameAssembler::Append(const void* data, std::uint32_t n)
 {
     if (m_framingLost)
         return false;
-    return n == 0 || m_raw.Append(data, n) != 0;
+    return n == 0 || AppendGrowing(m_raw, data, n) != 0;
 }
 
 FrameError CFrameAssembler::Feed(const void* data, std::uint32_t n, const StreamContext& context,

@@ -1,5 +1,7 @@
 #include "net/PacketCompressor.h"
 
+#include "net/GrowingAppend.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ public:
                 if (rc != Z_OK && rc != Z_BUF_ERROR)
                     return false;
                 const std::uint32_t produced = kDeflateOutputBlock - m_stream.avail_out;
-                if (produced != 0 && out.Append(block.data(), produced) == 0)
+                if (produced != 0 && AppendGrowing(out, block.data(), produced) == 0)
                     return false;
             } while (m_stream.avail_out == 0);
         }
@@ -88,7 +90,7 @@ public:
                 const std::uint32_t produced = kInflateOutputBlock - m_stream.avail_out;
                 if (produced > limit - (out.GetSize() - start))
                     return false;
-                if (produced != 0 && out.Append(block.data(), produced) == 0)
+                if (produced != 0 && AppendGrowing(out, block.data(), produced) == 0)
                     return false;
             } while (rc != Z_STREAM_END && m_stream.avail_out == 0);
             if (rc == Z_STREAM_END)

@@ -1,6 +1,7 @@
 #include "net/PacketPieces.h"
 
 #include "net/Endian.h"
+#include "net/GrowingAppend.h"
 #include "net/Log.h"
 
 #include <new>
@@ -59,7 +60,7 @@ std::uint32_t JoinPieces(const std::uint8_t* source, std::uint32_t length, CByte
                 WriteLog("packet length error! len = %ld", static_cast<long>(n));
                 return 0;
             }
-            if (n != 0 && destination.Append(source + offset, static_cast<std::uint32_t>(n)) == 0) {
+            if (n != 0 && AppendGrowing(destination, source + offset, static_cast<std::uint32_t>(n)) == 0) {
                 WriteLog("packet decompose error! len = %ld", static_cast<long>(n));
                 return 0;
             }

@@ -100,3 +100,38 @@ TEST(FrameGolden, TheLastPieceOfThe3920ByteMessageIsItsFinalFourBytes)
     EXPECT_EQ(sent[0].size(), 60u + 4000u);
     EXPECT_EQ(sent[1].size(), 60u + 4u);
 }
+
+TEST(FrameGolden, AMessageLeavesAsNumberedFragmentsWithConsecutiveSerials)
+{
+    const Bytes encoded = Random(9000);
+    net::CByteBuffer pieces;
+    ASSERT_EQ(net::SplitIntoPieces(ToBuffer(encoded), pieces, 4000), 3u);
+    std::atomic<std::uint32_t> serial{40};
+    std::vector<net::CByteBuffer> frames;
+    ASSERT_TRUE(net::BuildFragmentFrames(pieces, 9, false, true, serial, frames));
+    ASSERT_EQ(frames.size(), 3u);
+    const std::size_t sizes[] = {4000, 4000, 1000};
+    std::size_t at = 0;
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const Bytes piece(encoded.begin() + static_cast<long>(at), encoded.begin() + static_cast<long>(at + sizes[i]));
+        at += sizes[i];
+        EXPECT_EQ(ToBytes(frames[static_cast<std::size_t>(i)]),
+                  ReferenceFrame(1, 41 + static_cast<std::uint32_t>(i), 9, i + 1, i == 2, false, piece, true));
+        EXPECT_EQ(net::ValidateFrame(frames[static_cast<std::size_t>(i)].GetData(),
+                                     frames[static_cast<std::size_t>(i)].GetSize() - 4),
+                  net::FrameError::None);
+    }
+    EXPECT_EQ(serial.load(), 43u);
+}
+
+TEST(FrameGolden, MalformedPiecesBuildNoFramesAndTakeNoSerials)
+{
+    std::atomic<std::uint32_t> serial{5};
+    std::vector<net::CByteBuffer> frames;
+    for (const Bytes& pieces : {Bytes{}, Le32({0}), Concat({Le32({10}), Random(9)}),
+                                Concat({Le32({2}), Bytes{1, 2}, Le32({7}), Random(3)})}) {
+        EXPECT_FALSE(net::BuildFragmentFrames(ToBuffer(pieces), 1, true, true, serial, frames));
+        EXPECT_TRUE(frames.empty());
+    }
+    EXPECT_EQ(serial.load(), 5u);
+}
