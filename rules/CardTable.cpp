@@ -15,9 +15,9 @@ namespace {
 constexpr std::size_t kTotalKeyLimit = 4096;
 constexpr std::size_t kTotalFieldLimit = 514;
 
-// The integers of a '|'-separated text, up to `limit` fields; reading stops at the first field that is
-// missing or holds no number.
-std::vector<int> SplitInts(const std::string& text, std::size_t limit)
+} // namespace
+
+std::vector<int> CCardTable::SplitProfileInts(const std::string& text, std::size_t limit)
 {
     std::vector<int> values;
     std::size_t start = 0;
@@ -38,8 +38,6 @@ std::vector<int> SplitInts(const std::string& text, std::size_t limit)
     }
     return values;
 }
-
-} // namespace
 
 CCardTable::CCardTable(int tableId, int roomValue, int levelUnit, int chairCount, int options, int spare,
                        int counterLimit, int totalCards, int decks, int cardsPerChair, int bottomCards, int cardSlots,
@@ -170,7 +168,7 @@ void CCardTable::ApplyDebugDeal(std::vector<int>& order)
         std::string total = platform::GetPrivateProfileString("Card", "Total", "", path);
         if (total.size() > kTotalKeyLimit)
             total.resize(kTotalKeyLimit);
-        const std::vector<int> fields = SplitInts(total, kTotalFieldLimit);
+        const std::vector<int> fields = SplitProfileInts(total, kTotalFieldLimit);
         std::vector<int> fixed = order;
         const std::size_t given = std::min(fields.size(), fixed.size());
         std::copy_n(fields.begin(), given, fixed.begin());

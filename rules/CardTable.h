@@ -189,6 +189,9 @@ protected:
     void GiveCard(std::size_t index, int chair);
     void AppendFinisher(int chair);
     std::string SettingsPath(const char* file) const;
+    // The integers of a '|'-separated settings value, up to `limit` fields; reading stops at the first
+    // field that is missing or holds no number.
+    static std::vector<int> SplitProfileInts(const std::string& text, std::size_t limit);
 
     const int m_totalCards;
     const int m_decks;
