@@ -1,5 +1,7 @@
 #include "platform/ui/BlockingWait.h"
 
+#include "platform/core/Clock.h"
+
 #include "platform/ui/Messages.h"
 #include "platform/ui/UiTicks.h"
 #include "platform/ui/WindowRegistry.h"
@@ -35,6 +37,8 @@ private:
 WaitResult BlockingWait(const std::function<bool()>& ready, std::uint32_t timeoutMs) {
     const auto queue = detail::CurrentQueue();
     const bool gui = detail::IsGuiThread();
+    // On a test's clock time passes only through Sleep, so the wait moves it along slice by slice.
+    const bool realTime = dynamic_cast<SystemClock*>(&CurrentClock()) != nullptr;
     const auto start = UiTicks();
     HoldScope hold(queue);
 
@@ -50,14 +54,21 @@ WaitResult BlockingWait(const std::function<bool()>& ready, std::uint32_t timeou
         const auto elapsed = UiTicks() - start;
         if (timeoutMs != kWaitForever && elapsed >= timeoutMs)
             return WaitResult::TimedOut;
-        if (gui) {
+        auto slice = static_cast<std::uint64_t>(kPollMs);
+        if (timeoutMs != kWaitForever)
+            slice = std::min<std::uint64_t>(slice, timeoutMs - elapsed);
+        if (gui && realTime) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        } else if (gui) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            ProcessPendingMessages();
+            Sleep(static_cast<std::uint32_t>(slice));
         } else {
             ProcessPendingMessages();
-            auto slice = static_cast<std::uint64_t>(kPollMs);
-            if (timeoutMs != kWaitForever)
-                slice = std::min<std::uint64_t>(slice, timeoutMs - elapsed);
-            queue->WaitForWork(static_cast<std::uint32_t>(slice));
+            if (realTime)
+                queue->WaitForWork(static_cast<std::uint32_t>(slice));
+            else
+                Sleep(static_cast<std::uint32_t>(slice));
         }
     }
 }

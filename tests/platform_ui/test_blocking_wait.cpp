@@ -3,6 +3,7 @@
 
 #include "support_windows.h"
 
+#include "platform/core/Clock.h"
 #include "platform/ui/MessageLoop.h"
 
 #include <QImage>
@@ -107,6 +108,27 @@ TEST(BlockingWait, TimesOutAndNestsWithTheOuterWaitStillHolding) {
     EXPECT_EQ(log.For(held.GetSafeHwnd()).size(), 1u);
 
     EXPECT_EQ(BlockingWait([] { return true; }, 0), WaitResult::Ready) << "a met condition does not wait";
+}
+
+TEST(BlockingWait, RunsOnATestClockWithExemptTimersKeepingItsTime) {
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    MessageLog log;
+    RecordingReceiver status(log);
+    RecordingReceiver frame(log);
+    SetWaitExempt(status.GetSafeHwnd(), true);
+    SetTimer(status.GetSafeHwnd(), 1, 1000);
+    SetTimer(frame.GetSafeHwnd(), 2, 1000);
+
+    const auto before = GetTickCount();
+    BlockingSleep(3500); // a long pause, while the status dialog counts on
+    EXPECT_EQ(GetTickCount() - before, 3500u);
+    EXPECT_EQ(log.For(status.GetSafeHwnd()).size(), 3u);
+    EXPECT_TRUE(log.For(frame.GetSafeHwnd()).empty());
+    ProcessPendingMessages();
+    EXPECT_EQ(log.For(frame.GetSafeHwnd()).size(), 1u);
+    KillTimer(status.GetSafeHwnd(), 1);
+    KillTimer(frame.GetSafeHwnd(), 2);
 }
 
 TEST(BlockingWait, WindowsOfOtherThreadsAreNotHeld) {
