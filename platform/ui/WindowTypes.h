@@ -18,6 +18,9 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
+// A colour as 0x00BBGGRR, the form the skin files, the settings and the chat markup use.
+using COLORREF = std::uint32_t;
+constexpr COLORREF RGB(unsigned r, unsigned g, unsigned b) { return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16; }
 
 constexpr WPARAM ToWParam(HWND hwnd) { return static_cast<WPARAM>(hwnd); }
 constexpr LPARAM ToLParam(HWND hwnd) { return static_cast<LPARAM>(hwnd); }
