@@ -16,9 +16,11 @@ function(kmqt_test_folder name)
   kmqt_warnings(${name})
   target_compile_definitions(${name} PRIVATE KMQT_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
                                              KMQT_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # One label per test: a list would not survive gtest_discover_tests. ctest -L takes a regular
+  # expression, so "net_threaded" answers to both -L net and -L threaded.
   set(labels ${ARG_LABEL})
   if(ARG_THREADED)
-    list(APPEND labels threaded)
+    set(labels ${ARG_LABEL}_threaded)
   endif()
   # The discovered tests' properties pass through a generated script as a flat list, which splits a list
   # of labels apart; labels of the folder reach every test in it whole.
