@@ -1,5 +1,6 @@
 #include "net/PacketEncryptor.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <cstring>
@@ -18,11 +19,6 @@ const EVP_CIPHER* CipherFor(int keyBits)
     }
 }
 
-struct ContextFree {
-    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
-};
-using ContextPtr = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
-
 // ECB over whole blocks: with padding off, one update writes exactly `length` bytes.
 bool RunEcb(EVP_CIPHER_CTX* context, const std::uint8_t* in, std::uint8_t* out, std::uint32_t length)
 {
@@ -38,34 +34,43 @@ bool RunEcb(EVP_CIPHER_CTX* context, const std::uint8_t* in, std::uint8_t* out, 
 
 } // namespace
 
-struct CAesCipher::Contexts {
-    ContextPtr encrypt;
-    ContextPtr decrypt;
-    bool keyed = false;
-};
+void CAesCipher::ContextFree::operator()(EVP_CIPHER_CTX* context) const
+{
+    EVP_CIPHER_CTX_free(context);
+}
 
-CAesCipher::CAesCipher() : m_contexts(std::make_unique<Contexts>()) {}
+CAesCipher::CAesCipher() = default;
 
-CAesCipher::~CAesCipher() = default;
+CAesCipher::~CAesCipher()
+{
+    OPENSSL_cleanse(m_key, sizeof m_key);
+}
 
 bool CAesCipher::SetKey(const std::uint8_t* key, int keyBits)
 {
-    m_contexts->keyed = false;
-    const EVP_CIPHER* cipher = CipherFor(keyBits);
-    if (key == nullptr || cipher == nullptr)
+    m_encryptKeyed = false;
+    m_decryptKeyed = false;
+    m_keyBits = 0;
+    if (key == nullptr || CipherFor(keyBits) == nullptr)
         return false;
-    if (!m_contexts->encrypt)
-        m_contexts->encrypt.reset(EVP_CIPHER_CTX_new());
-    if (!m_contexts->decrypt)
-        m_contexts->decrypt.reset(EVP_CIPHER_CTX_new());
-    EVP_CIPHER_CTX* enc = m_contexts->encrypt.get();
-    EVP_CIPHER_CTX* dec = m_contexts->decrypt.get();
-    if (enc == nullptr || dec == nullptr || EVP_EncryptInit_ex(enc, cipher, nullptr, key, nullptr) != 1 ||
-        EVP_DecryptInit_ex(dec, cipher, nullptr, key, nullptr) != 1)
+    std::memcpy(m_key, key, static_cast<std::size_t>(keyBits / 8));
+    m_keyBits = keyBits;
+    return true;
+}
+
+bool CAesCipher::Ready(Context& context, bool encrypt)
+{
+    bool& keyed = encrypt ? m_encryptKeyed : m_decryptKeyed;
+    if (keyed)
+        return true;
+    if (m_keyBits == 0)
         return false;
-    EVP_CIPHER_CTX_set_padding(enc, 0);
-    EVP_CIPHER_CTX_set_padding(dec, 0);
-    m_contexts->keyed = true;
+    if (!context)
+        context.reset(EVP_CIPHER_CTX_new());
+    if (!context || EVP_CipherInit_ex(context.get(), CipherFor(m_keyBits), nullptr, m_key, nullptr, encrypt ? 1 : 0) != 1)
+        return false;
+    EVP_CIPHER_CTX_set_padding(context.get(), 0);
+    keyed = true;
     return true;
 }
 
@@ -81,12 +86,12 @@ bool CAesCipher::DecryptBlock(const std::uint8_t in[16], std::uint8_t out[16])
 
 bool CAesCipher::EncryptEcb(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length)
 {
-    return m_contexts->keyed && RunEcb(m_contexts->encrypt.get(), in, out, length);
+    return Ready(m_encrypt, true) && RunEcb(m_encrypt.get(), in, out, length);
 }
 
 bool CAesCipher::DecryptEcb(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length)
 {
-    return m_contexts->keyed && RunEcb(m_contexts->decrypt.get(), in, out, length);
+    return Ready(m_decrypt, false) && RunEcb(m_decrypt.get(), in, out, length);
 }
 
 bool CPacketEncryptor::Process(const std::uint8_t* key, int keyBits, const std::uint8_t* input, std::uint32_t length,

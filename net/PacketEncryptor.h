@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+struct evp_cipher_ctx_st;
+
 namespace net {
 
 // One AES key schedule. 128-, 192- and 256-bit keys.
@@ -25,8 +27,19 @@ public:
     bool DecryptEcb(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length);
 
 private:
-    struct Contexts;
-    std::unique_ptr<Contexts> m_contexts;
+    struct ContextFree {
+        void operator()(evp_cipher_ctx_st* context) const;
+    };
+    using Context = std::unique_ptr<evp_cipher_ctx_st, ContextFree>;
+    // A direction is keyed on its first use: most messages only ever go one way.
+    bool Ready(Context& context, bool encrypt);
+
+    Context m_encrypt;
+    Context m_decrypt;
+    bool m_encryptKeyed = false;
+    bool m_decryptKeyed = false;
+    int m_keyBits = 0;
+    std::uint8_t m_key[32] = {};
 };
 
 class CPacketEncryptor {
