@@ -10,20 +10,36 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace platform::detail {
 
 namespace {
 
+class GuiPump;
+
+// What other threads reach the pump through: a thread that is about to wake it while Qt tears it down
+// finds it gone instead of touching a destroyed object.
+struct PumpLink {
+    std::mutex mutex;
+    GuiPump* pump = nullptr;
+};
+
 class GuiPump final : public QObject {
 public:
-    GuiPump(std::shared_ptr<ThreadQueue> queue, QObject* parent) : QObject(parent), m_queue(std::move(queue)) {
+    GuiPump(std::shared_ptr<ThreadQueue> queue, std::shared_ptr<PumpLink> link, QObject* parent)
+        : QObject(parent), m_queue(std::move(queue)), m_link(std::move(link)) {
+        m_link->pump = this;
         m_timer.setSingleShot(true);
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Drain(); });
     }
 
     ~GuiPump() override {
+        {
+            std::lock_guard lock(m_link->mutex);
+            m_link->pump = nullptr;
+        }
         m_queue->SetWaker(nullptr);
         GuiPumpGone();
     }
@@ -63,6 +79,7 @@ private:
     }
 
     std::shared_ptr<ThreadQueue> m_queue;
+    std::shared_ptr<PumpLink> m_link;
     QTimer m_timer;
     std::atomic<bool> m_wakePending{false};
 };
@@ -73,8 +90,13 @@ bool AttachGuiPump(const std::shared_ptr<ThreadQueue>& queue) {
     auto* app = QCoreApplication::instance();
     if (!app)
         return false;
-    auto* pump = new GuiPump(queue, app); // owned by the application object
-    queue->SetWaker([pump] { pump->Wake(); });
+    auto link = std::make_shared<PumpLink>();
+    new GuiPump(queue, link, app); // owned by the application object
+    queue->SetWaker([link] {
+        std::lock_guard lock(link->mutex);
+        if (link->pump)
+            link->pump->Wake();
+    });
     return true;
 }
 

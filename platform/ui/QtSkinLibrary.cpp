@@ -53,7 +53,7 @@ COLORREF QtSkinLibrary::GetSkinColor(int index) {
         if (!ok || rgb[i] > 255)
             return kDefaultColor;
     }
-    return RGB(rgb[0], rgb[1], rgb[2]);
+    return rgb[0] | rgb[1] << 8 | rgb[2] << 16;
 }
 
 QIcon QtSkinLibrary::GetSkinIcon(const QString& fileName) {

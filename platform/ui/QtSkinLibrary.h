@@ -15,7 +15,7 @@ namespace platform {
 class QtSkinLibrary final : public SkinLibrary {
 public:
     // The colour of an index the skin does not set: a mid grey.
-    static constexpr COLORREF kDefaultColor = RGB(128, 128, 128);
+    static constexpr COLORREF kDefaultColor = 0x808080;
 
     int LoadSkin(const QString& skinIniPath, int flags) override;
     void ChangeSkin(const QString& skinIniPath, int flags) override;

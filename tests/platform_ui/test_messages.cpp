@@ -143,8 +143,14 @@ TEST(SendMessage, RunsAtOnceOnItsThreadAndWaitsAcrossThreads) {
 
     // From another thread the sender sleeps until the GUI thread has handled it, ahead of posted ones.
     PostMessage(window.GetSafeHwnd(), WM_USER + 1);
-    auto answer = std::async(std::launch::async, [&] { return SendMessage(window.GetSafeHwnd(), WM_USER + 2, 5); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // lets the send arrive behind the post
+    std::atomic<bool> sending = false;
+    auto answer = std::async(std::launch::async, [&] {
+        sending = true;
+        return SendMessage(window.GetSafeHwnd(), WM_USER + 2, 5);
+    });
+    while (!sending)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30)); // lets the send arrive behind the post
     while (log.All().size() < 4)
         ProcessPendingMessages();
     EXPECT_EQ(answer.get(), 10);

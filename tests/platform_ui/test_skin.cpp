@@ -56,7 +56,7 @@ TEST_F(QtSkinLibraryTest, PicturesIconsAndColoursComeFromTheLoadedSkin) {
     EXPECT_TRUE(m_library.skinppGetBitmapRes(QStringLiteral("Escape")).isNull()) << "never outside the skin";
     EXPECT_FALSE(m_library.GetSkinIcon(QStringLiteral("count.ico")).isNull());
     EXPECT_TRUE(m_library.GetSkinIcon(QStringLiteral("arrow_left.ico")).isNull());
-    EXPECT_EQ(m_library.GetSkinColor(2), RGB(10, 20, 30));
+    EXPECT_EQ(m_library.GetSkinColor(2), COLORREF{0x1E140A}); // 10 20 30 as 0x00BBGGRR
     EXPECT_EQ(m_library.GetSkinColor(3), QtSkinLibrary::kDefaultColor) << "two components are no colour";
     EXPECT_EQ(m_library.GetSkinColor(9), QtSkinLibrary::kDefaultColor);
 
@@ -71,7 +71,7 @@ TEST_F(QtSkinLibraryTest, PicturesIconsAndColoursComeFromTheLoadedSkin) {
 TEST(RecordingSkinLibrary, RecordsEveryCallInOrderAndAnswersAsTold) {
     RecordingSkinLibrary skin;
     skin.loadResult = 0;
-    skin.color = RGB(1, 2, 3);
+    skin.color = 0x030201;
     QPixmap cloth(2, 2);
     skin.bitmaps[QStringLiteral("TableCloth")] = cloth;
 
@@ -80,7 +80,7 @@ TEST(RecordingSkinLibrary, RecordsEveryCallInOrderAndAnswersAsTold) {
     EXPECT_EQ(skin.skinppGetBitmapRes(QStringLiteral("TableCloth")).size(), QSize(2, 2));
     EXPECT_TRUE(skin.skinppGetBitmapRes(QStringLiteral("OperateBK")).isNull());
     EXPECT_TRUE(skin.GetSkinIcon(QStringLiteral("count.ico")).isNull());
-    EXPECT_EQ(skin.GetSkinColor(2), RGB(1, 2, 3));
+    EXPECT_EQ(skin.GetSkinColor(2), COLORREF{0x030201});
     skin.BeforeHideWindow(HWND{9});
     skin.RemoveWindowSkin(HWND{10}, 0);
     skin.skinppSetBackgroundDC(HWND{9}, &cloth);

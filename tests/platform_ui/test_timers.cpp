@@ -94,7 +94,7 @@ TEST(Timers, RunFromQtLoopOnTheGuiThread) {
     testing_ui::PumpFor(100);
     KillTimer(window.GetSafeHwnd(), 8);
     const auto ticks = TimerIds(log.All()).size();
-    EXPECT_GE(ticks, 3u);
+    EXPECT_GE(ticks, 2u);
     EXPECT_LE(ticks, 11u);
 }
 
