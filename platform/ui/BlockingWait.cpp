@@ -38,7 +38,7 @@ WaitResult BlockingWait(const std::function<bool()>& ready, std::uint32_t timeou
     const auto queue = detail::CurrentQueue();
     const bool gui = detail::IsGuiThread();
     // On a test's clock time passes only through Sleep, so the wait moves it along slice by slice.
-    const bool realTime = dynamic_cast<SystemClock*>(&CurrentClock()) != nullptr;
+    const bool realTime = UiClockIsReal();
     const auto start = UiTicks();
     HoldScope hold(queue);
 

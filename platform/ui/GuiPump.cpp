@@ -75,7 +75,9 @@ private:
             return;
         }
         const auto now = UiTicks();
-        m_timer.start(static_cast<int>(std::min<std::uint64_t>(*due > now ? *due - now : 0, INT32_MAX)));
+        constexpr std::uint64_t kTestClockSliceMs = 10;
+        const std::uint64_t limit = UiClockIsReal() ? INT32_MAX : kTestClockSliceMs;
+        m_timer.start(static_cast<int>(std::min<std::uint64_t>(*due > now ? *due - now : 0, limit)));
     }
 
     std::shared_ptr<ThreadQueue> m_queue;

@@ -23,4 +23,8 @@ std::uint64_t UiTicks() {
     return total;
 }
 
+bool UiClockIsReal() {
+    return dynamic_cast<SystemClock*>(&CurrentClock()) != nullptr;
+}
+
 } // namespace platform

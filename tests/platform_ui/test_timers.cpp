@@ -2,6 +2,8 @@
 
 #include "support_windows.h"
 
+#include "platform/core/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -96,6 +98,20 @@ TEST(Timers, RunFromQtLoopOnTheGuiThread) {
     const auto ticks = TimerIds(log.All()).size();
     EXPECT_GE(ticks, 2u);
     EXPECT_LE(ticks, 11u);
+}
+
+TEST(Timers, FollowATestClockFromTheQtLoop) {
+    ManualClock clock;
+    ScopedClock scoped(clock);
+    MessageLog log;
+    RecordingReceiver frame(log);
+    SetTimer(frame.GetSafeHwnd(), 3, 60000); // the heartbeat
+    testing_ui::PumpFor(30);
+    EXPECT_TRUE(log.All().empty());
+    clock.Advance(60000);
+    testing_ui::PumpFor(50);
+    EXPECT_EQ(TimerIds(log.All()), (std::vector<WPARAM>{3}));
+    KillTimer(frame.GetSafeHwnd(), 3);
 }
 
 } // namespace
