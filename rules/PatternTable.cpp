@@ -48,16 +48,16 @@ int CPatternTable::FoldToFaces(const Histogram& hist, Histogram& faces) const
     if (perSuit <= 0)
         return 0;
     int total = 0;
-    for (int s = 0; s < slots; ++s) {
-        const int count = hist[s];
-        if (count == 0 || s % perSuit == 0)
-            continue;
+    // Row by row rather than slot by slot: the client folds for every subset of a hand, and a division per
+    // slot would cost more than all the rest. Slot 0 of each row holds no card.
+    for (int row = 0, base = 0; base < slots; ++row, base += perSuit) {
         // The suits fold onto the faces; the joker row sits above the last face.
-        const int face = s < 4 * perSuit ? s % perSuit : s % perSuit + perSuit;
-        if (face >= kHistogramSize)
-            continue;
-        faces[face] += count;
-        total += count;
+        const int shift = row < 4 ? 0 : perSuit;
+        const int end = std::min({perSuit, slots - base, kHistogramSize - shift});
+        for (int face = 1; face < end; ++face) {
+            faces[face + shift] += hist[base + face];
+            total += hist[base + face];
+        }
     }
     return total;
 }

@@ -136,8 +136,11 @@ protected:
     int RecognizeBy(const Histogram& hist, PatternRecord& record, int type, Test test) const
     {
         const Histogram faces = FacesOf(hist);
-        if (!test(faces))
-            return 0;
+        return test(faces) ? MatchedFaces(faces, record, type) : 0;
+    }
+    // Writes the type and its value from the faces; answers the type.
+    int MatchedFaces(const Histogram& faces, PatternRecord& record, int type) const
+    {
         record.type = type;
         record.value = GetPatternValue(faces, type);
         return type;
