@@ -39,9 +39,11 @@ struct ThreadContext {
         if (!queue)
             return;
         {
+            // Windows the thread left behind die with it: IsWindow turns false and posts to them fail.
             auto& registry = TheRegistry();
             std::lock_guard lock(registry.mutex);
             registry.threads.erase(queue->Id());
+            std::erase_if(registry.windows, [&](const auto& entry) { return entry.second.queue == queue; });
         }
         for (auto& msg : queue->Close())
             if (msg.reply)
@@ -114,13 +116,14 @@ HWND RegisterWindow(MessageReceiver* receiver, HWND wanted) {
     return hwnd;
 }
 
-void UnregisterWindow(HWND hwnd) {
+void UnregisterWindow(HWND hwnd, const MessageReceiver* receiver) {
     std::shared_ptr<ThreadQueue> queue;
     {
         auto& registry = TheRegistry();
         std::lock_guard lock(registry.mutex);
         const auto it = registry.windows.find(hwnd);
-        if (it == registry.windows.end())
+        // The handle may already have gone with its thread and been taken by another window since.
+        if (it == registry.windows.end() || it->second.receiver != receiver)
             return;
         queue = std::move(it->second.queue);
         registry.windows.erase(it);
@@ -173,7 +176,7 @@ void MessageReceiver::DestroyHandle() {
         return;
     const HWND gone = m_hwnd;
     m_hwnd = HWND{};
-    detail::UnregisterWindow(gone);
+    detail::UnregisterWindow(gone, this);
 }
 
 HWND MessageReceiver::RecreateHandle() {

@@ -27,7 +27,7 @@ bool IsGuiThread();
 std::optional<WindowEntry> FindWindow(HWND hwnd);
 // HWND{} when `wanted` is taken; a wanted value of HWND{} means any free handle.
 HWND RegisterWindow(MessageReceiver* receiver, HWND wanted);
-void UnregisterWindow(HWND hwnd);
+void UnregisterWindow(HWND hwnd, const MessageReceiver* receiver);
 
 // The calling thread's handler of thread messages (set by SetThreadMessageHandler or a MessageLoop).
 ThreadMessageHandler& CurrentThreadHandler();

@@ -210,6 +210,17 @@ TEST(MessageLoop, ThreadQueueReceivesThreadAndWindowMessagesUntilQuit) {
     EXPECT_FALSE(PostThreadMessage(thread, WM_USER + 1001, 0, 0, std::move(block)));
     EXPECT_NE(block, nullptr);
     EXPECT_FALSE(IsWindow(hidden));
+
+    // A window whose thread ends without destroying it goes with the thread.
+    std::unique_ptr<RecordingReceiver> leftBehind;
+    HWND orphan{};
+    std::thread brief([&] {
+        leftBehind = std::make_unique<RecordingReceiver>(log);
+        orphan = leftBehind->GetSafeHwnd();
+    });
+    brief.join();
+    EXPECT_FALSE(IsWindow(orphan));
+    EXPECT_FALSE(PostMessage(orphan, WM_USER));
 }
 
 } // namespace
