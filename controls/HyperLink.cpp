@@ -1,4 +1,5 @@
 #include "controls/HyperLink.h"
+#include "controls/ParentNotify.h"
 #include "controls/QtColors.h"
 #include "controls/SysColors.h"
 
@@ -85,7 +86,10 @@ void CHyperLink::mouseMoveEvent(QMouseEvent* event) {
 void CHyperLink::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    {
         emit clicked();
+        NotifyParent(this, platform::STN_CLICKED);
+    }
 }
 
 } // namespace controls

@@ -1,4 +1,5 @@
 #include "controls/IconButton.h"
+#include "controls/ParentNotify.h"
 #include "controls/ButtonColors.h"
 #include "controls/SysColors.h"
 
@@ -11,6 +12,7 @@ CIconButton::CIconButton(QWidget* parent) : QPushButton(parent) {
     setMouseTracking(true);
     setAutoDefault(false);
     SetDefaultColors(false);
+    connect(this, &QPushButton::clicked, this, [this] { NotifyParent(this, platform::BN_CLICKED); });
 }
 
 CIconButton::~CIconButton() = default;
