@@ -97,6 +97,7 @@ Bytes Encoded(const Bytes& data, bool compress)
     return Bytes(encoded.GetData(), encoded.GetData() + encoded.GetSize());
 }
 
+// From the message record to the encoded bytes, as the sender does.
 void CodecEncode(benchmark::State& state, bool compress)
 {
     const Bytes data = MessageData(static_cast<std::size_t>(state.range(0)));
@@ -110,16 +111,25 @@ void CodecEncode(benchmark::State& state, bool compress)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
+// From the assembled receive buffer (descriptor and pieces) to the message record, as the receiver does.
 void CodecDecode(benchmark::State& state, bool compress)
 {
     const Bytes encoded = Encoded(MessageData(static_cast<std::size_t>(state.range(0))), compress);
+    net::CByteBuffer source;
+    source.Append(encoded.data(), static_cast<std::uint32_t>(encoded.size()));
+    net::CByteBuffer pieces;
+    net::SplitIntoPieces(source, pieces, net::kLargestPiece);
+    net::CByteBuffer assembled;
+    const std::uint8_t descriptor[net::kRequestDescriptorSize] = {};
+    assembled.Append(descriptor, sizeof descriptor);
+    assembled.Append(pieces.GetData(), pieces.GetSize());
     const net::CodecSettings settings = Settings(compress);
     for (auto _ : state) {
-        net::CByteBuffer buffer;
-        buffer.Append(encoded.data(), static_cast<std::uint32_t>(encoded.size()));
-        net::CPacketCodec codec(settings);
-        benchmark::DoNotOptimize(codec.Process(buffer, net::kCodecDecode));
-        benchmark::DoNotOptimize(buffer.GetData());
+        std::unique_ptr<net::RequestDescriptor> d;
+        std::unique_ptr<net::MessageRecord> record;
+        benchmark::DoNotOptimize(
+            net::DecodeMessage(assembled.GetData(), assembled.GetSize(), d, record, settings, net::kLargestPiece));
+        benchmark::DoNotOptimize(record->GetData());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
@@ -128,7 +138,7 @@ void RawEncode(benchmark::State& state, bool compress)
 {
     const Bytes data = MessageData(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
-        Bytes out = RawAes(compress ? RawDeflate(data) : data, true);
+        Bytes out = compress ? RawAes(RawDeflate(data), true) : RawAes(data, true);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace net {
 
@@ -11,6 +12,21 @@ MessageRecord::MessageRecord(std::uint32_t code, const void* data, std::uint32_t
 {
     header.SetCode(code);
     SetData(data, length);
+}
+
+MessageRecord::MessageRecord(MessageRecord&& other) noexcept
+    : header(other.header), m_length(std::exchange(other.m_length, 0)), m_block(std::move(other.m_block)),
+      m_data(std::exchange(other.m_data, nullptr))
+{
+}
+
+MessageRecord& MessageRecord::operator=(MessageRecord&& other) noexcept
+{
+    header = other.header;
+    m_length = std::exchange(other.m_length, 0);
+    m_block = std::move(other.m_block);
+    m_data = std::exchange(other.m_data, nullptr);
+    return *this;
 }
 
 bool MessageRecord::SetData(const void* data, std::uint32_t length)
@@ -22,14 +38,26 @@ bool MessageRecord::SetData(const void* data, std::uint32_t length)
         block = std::make_unique_for_overwrite<std::uint8_t[]>(length);
         std::memcpy(block.get(), data, length);
     }
-    m_data = std::move(block);
+    return AdoptData(std::move(block), 0, length);
+}
+
+bool MessageRecord::AdoptData(std::unique_ptr<std::uint8_t[]> block, std::uint32_t offset, std::uint32_t length)
+{
+    if (length > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
+        (length != 0 && block == nullptr))
+        return false;
+    if (length == 0)
+        block.reset();
+    m_block = std::move(block);
+    m_data = m_block ? m_block.get() + offset : nullptr;
     m_length = static_cast<std::int32_t>(length);
     return true;
 }
 
 void MessageRecord::FreeData()
 {
-    m_data.reset();
+    m_block.reset();
+    m_data = nullptr;
     m_length = 0;
 }
 

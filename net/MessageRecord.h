@@ -28,20 +28,23 @@ public:
     MessageRecord(std::uint32_t code, const void* data, std::uint32_t length);
     MessageRecord(const MessageRecord&) = delete;
     MessageRecord& operator=(const MessageRecord&) = delete;
-    MessageRecord(MessageRecord&&) noexcept = default;
-    MessageRecord& operator=(MessageRecord&&) noexcept = default;
+    MessageRecord(MessageRecord&& other) noexcept;
+    MessageRecord& operator=(MessageRecord&& other) noexcept;
 
     std::int32_t GetLength() const { return m_length; }
     // Null when the length is 0.
-    const std::uint8_t* GetData() const { return m_data.get(); }
-    std::uint8_t* GetData() { return m_data.get(); }
+    const std::uint8_t* GetData() const { return m_data; }
+    std::uint8_t* GetData() { return m_data; }
     // Replaces the data with its own copy of `length` bytes. False (nothing changes) above INT32_MAX.
     bool SetData(const void* data, std::uint32_t length);
+    // Takes over a block whose bytes from `offset` on are the data, so that a decoder need not copy them.
+    bool AdoptData(std::unique_ptr<std::uint8_t[]> block, std::uint32_t offset, std::uint32_t length);
     void FreeData();
 
 private:
     std::int32_t m_length = 0;
-    std::unique_ptr<std::uint8_t[]> m_data;
+    std::unique_ptr<std::uint8_t[]> m_block;
+    std::uint8_t* m_data = nullptr; // into m_block; null when the length is 0
 };
 
 // Frees the record's data; a null record is ignored. The record itself stays with its holder.

@@ -7,52 +7,38 @@
 namespace net {
 namespace {
 
-// The primitives read their direction from the low bits, so a method word must not bring its own.
-constexpr std::uint32_t kDirectionBits = kStageForward | kStageReverse;
+const std::uint8_t kHeadroom[2 * kStageHeaderSize] = {};
 
-struct StageHeader {
-    std::uint32_t method = 0;
-    std::uint32_t inputLength = 0; // L
-    std::uint32_t payloadLength = 0; // P
-};
-
-void WriteStageHeader(std::uint8_t* out, const StageHeader& header)
+// The buffer becomes the view's bytes; a view into the buffer itself is moved to the front.
+bool Replace(CByteBuffer& buffer, ByteView view)
 {
-    StoreLe32(out, header.method);
-    StoreLe32(out + 4, header.inputLength);
-    StoreLe32(out + 8, 0);
-    StoreLe32(out + 12, 0);
-    StoreLe32(out + 16, header.payloadLength);
-}
-
-bool ReadStageHeader(const CByteBuffer& buffer, StageHeader& header)
-{
-    if (buffer.GetSize() < kStageHeaderSize)
+    CByteBuffer result;
+    if (view.size != 0 && result.Append(view.data, view.size) == 0)
         return false;
-    const std::uint8_t* p = buffer.GetData();
-    header.method = LoadLe32(p);
-    header.inputLength = LoadLe32(p + 4);
-    header.payloadLength = LoadLe32(p + 16);
+    buffer = std::move(result);
     return true;
 }
 
-enum class Opened { Failed, Unwrapped, Payload };
-
-// A stored stage is unwrapped on the spot; any other stage must hold exactly its payload.
-Opened OpenStage(CByteBuffer& buffer, StageHeader& header)
+// The plain message [header][u32 length][data] of a decoded stage input, as a new record. When the plain
+// message lies in `block`, the record takes the block over instead of copying its data.
+std::unique_ptr<MessageRecord> ReadPlainMessage(ByteView plain, std::unique_ptr<std::uint8_t[]> block = nullptr)
 {
-    if (!ReadStageHeader(buffer, header))
-        return Opened::Failed;
-    if (header.method == 0)
-        return buffer.Discard(kStageHeaderSize) == kStageHeaderSize ? Opened::Unwrapped : Opened::Failed;
-    return buffer.GetSize() - kStageHeaderSize == header.payloadLength ? Opened::Payload : Opened::Failed;
-}
-
-bool WrapStored(CByteBuffer& buffer)
-{
-    std::uint8_t header[kStageHeaderSize];
-    WriteStageHeader(header, {0, buffer.GetSize(), buffer.GetSize()});
-    return buffer.Prepend(header, kStageHeaderSize) != 0;
+    if (plain.size < kPlainHeaderSize)
+        return nullptr;
+    const std::int32_t length = LoadLe32Signed(plain.data + kMessageHeaderSize);
+    if (length < 0 || static_cast<std::uint32_t>(length) > plain.size - kPlainHeaderSize)
+        return nullptr;
+    auto record = std::make_unique<MessageRecord>();
+    for (int i = 0; i < 6; ++i)
+        record->header.words[i] = LoadLe32(plain.data + 4 * i);
+    const std::uint8_t* data = plain.data + kPlainHeaderSize;
+    if (block != nullptr && length != 0) {
+        const auto offset = static_cast<std::uint32_t>(data - block.get());
+        record->AdoptData(std::move(block), offset, static_cast<std::uint32_t>(length));
+    } else {
+        record->SetData(data, static_cast<std::uint32_t>(length));
+    }
+    return record;
 }
 
 } // namespace
@@ -74,126 +60,70 @@ bool CPacketCodec::SetParams(const std::uint8_t* key, int keyBits, std::uint32_t
 
 bool CPacketCodec::Process(CByteBuffer& buffer, int mode)
 {
-    if (mode == kCodecEncode)
-        return CompressStage(buffer, kStageForward) && EncryptStage(buffer, kStageForward);
-    if (mode == kCodecDecode)
-        return EncryptStage(buffer, kStageReverse) && CompressStage(buffer, kStageReverse);
-    return false;
+    if (mode == kCodecEncode) {
+        // Both headers' room at once: the message moves up once and is then wrapped in place.
+        return buffer.Prepend(kHeadroom, 2 * kStageHeaderSize) != 0 &&
+               WrapCompressedAt(buffer, 2 * kStageHeaderSize, m_settings.compressionFlags, m_compressor) &&
+               WrapEncryptedAt(buffer, kStageHeaderSize, m_settings, m_encryptor);
+    }
+    if (mode != kCodecDecode)
+        return false;
+    CCipherStageReader reader(m_settings, buffer.GetSize());
+    ByteView inner;
+    ByteView plain;
+    CByteBuffer inflated;
+    return reader.Feed(buffer.GetData(), buffer.GetSize()) && reader.Finish(inner) &&
+           UnwrapCompressed(inner, plain, inflated, m_compressor) && Replace(buffer, plain);
 }
 
 bool CPacketCodec::CompressStage(CByteBuffer& buffer, int direction)
 {
     if (direction == static_cast<int>(kStageForward))
-        return WrapCompressed(buffer);
-    if (direction == static_cast<int>(kStageReverse))
-        return UnwrapCompressed(buffer);
-    return false;
+        return buffer.Prepend(kHeadroom, kStageHeaderSize) != 0 &&
+               WrapCompressedAt(buffer, kStageHeaderSize, m_settings.compressionFlags, m_compressor);
+    if (direction != static_cast<int>(kStageReverse))
+        return false;
+    ByteView input;
+    CByteBuffer inflated;
+    if (!UnwrapCompressed({buffer.GetData(), buffer.GetSize()}, input, inflated, m_compressor))
+        return false;
+    if (input.data == inflated.GetData()) {
+        buffer = std::move(inflated);
+        return true;
+    }
+    return Replace(buffer, input);
 }
 
 bool CPacketCodec::EncryptStage(CByteBuffer& buffer, int direction)
 {
     if (direction == static_cast<int>(kStageForward))
-        return WrapEncrypted(buffer);
-    if (direction == static_cast<int>(kStageReverse))
-        return UnwrapEncrypted(buffer);
-    return false;
-}
-
-bool CPacketCodec::WrapCompressed(CByteBuffer& buffer)
-{
-    const std::uint32_t flags = m_settings.compressionFlags;
-    if (flags == 0)
-        return WrapStored(buffer);
-    CByteBuffer packed;
-    if (!m_compressor.Process(buffer.GetData(), buffer.GetSize(), packed, (flags & ~kDirectionBits) | kStageForward) ||
-        packed.GetSize() == 0)
-        return WrapStored(buffer);
-    std::uint8_t header[kStageHeaderSize];
-    WriteStageHeader(header, {flags, buffer.GetSize(), packed.GetSize()});
-    if (packed.Prepend(header, kStageHeaderSize) == 0)
+        return buffer.Prepend(kHeadroom, kStageHeaderSize) != 0 &&
+               WrapEncryptedAt(buffer, kStageHeaderSize, m_settings, m_encryptor);
+    if (direction != static_cast<int>(kStageReverse))
         return false;
-    buffer = std::move(packed);
-    return true;
-}
-
-bool CPacketCodec::UnwrapCompressed(CByteBuffer& buffer)
-{
-    StageHeader header;
-    const Opened opened = OpenStage(buffer, header);
-    if (opened != Opened::Payload)
-        return opened == Opened::Unwrapped;
-    CByteBuffer unpacked;
-    // A stream cut short inflates to fewer bytes than the sender had, and must not pass as the message.
-    if (!m_compressor.Process(buffer.GetData(kStageHeaderSize), header.payloadLength, unpacked,
-                              (header.method & ~kDirectionBits) | kStageReverse) ||
-        unpacked.GetSize() != header.inputLength)
-        return false;
-    buffer = std::move(unpacked);
-    return true;
-}
-
-bool CPacketCodec::WrapEncrypted(CByteBuffer& buffer)
-{
-    const std::uint32_t flags = m_settings.cipherFlags;
-    if (flags == 0)
-        return WrapStored(buffer);
-    const std::uint32_t length = buffer.GetSize();
-    const std::uint32_t payload = CPacketEncryptor::OutputLength(length);
-    CByteBuffer sealed;
-    if (sealed.Reserve(std::uint64_t{kStageHeaderSize} + payload) == 0)
-        return false;
-    std::uint8_t header[kStageHeaderSize];
-    WriteStageHeader(header, {flags, length, payload});
-    const std::uint8_t zeros[16] = {};
-    if (sealed.Append(header, kStageHeaderSize) == 0 || (length != 0 && sealed.Append(buffer.GetData(), length) == 0) ||
-        sealed.Append(zeros, payload - length) == 0)
-        return false;
-    std::uint32_t written = 0;
-    std::uint8_t* body = sealed.GetData(kStageHeaderSize);
-    if (!m_encryptor.Process(m_settings.key, m_settings.keyBits, body, length, body, &written,
-                             (flags & ~kDirectionBits) | kStageForward) ||
-        written != payload)
-        return false;
-    buffer = std::move(sealed);
-    return true;
-}
-
-bool CPacketCodec::UnwrapEncrypted(CByteBuffer& buffer)
-{
-    StageHeader header;
-    const Opened opened = OpenStage(buffer, header);
-    if (opened != Opened::Payload)
-        return opened == Opened::Unwrapped;
-    const std::uint32_t payload = header.payloadLength;
-    if (payload % 16 != 0 || header.inputLength > payload)
-        return false;
-    std::uint32_t written = 0;
-    std::uint8_t* body = buffer.GetData(kStageHeaderSize);
-    if (!m_encryptor.Process(m_settings.key, m_settings.keyBits, body, payload, body, &written,
-                             (header.method & ~kDirectionBits) | kStageReverse) ||
-        written != payload)
-        return false;
-    CByteBuffer plain;
-    if (header.inputLength != 0 && plain.Append(body, header.inputLength) == 0)
-        return false;
-    buffer = std::move(plain);
-    return true;
+    CCipherStageReader reader(m_settings, buffer.GetSize());
+    ByteView input;
+    return reader.Feed(buffer.GetData(), buffer.GetSize()) && reader.Finish(input) && Replace(buffer, input);
 }
 
 bool EncodeMessage(const MessageRecord& message, const CodecSettings& settings, CByteBuffer& encoded)
 {
     const std::uint32_t length = static_cast<std::uint32_t>(message.GetLength());
     CByteBuffer plain;
-    // Room for both stage headers and the cipher's padding block, so that no stage has to grow it.
-    plain.Reserve(std::uint64_t{kPlainHeaderSize} + length + 2 * kStageHeaderSize + 16);
+    // Room for both stage headers in front and the cipher's padding block behind: the message is copied
+    // here once and then wrapped in place.
+    plain.Reserve(std::uint64_t{2 * kStageHeaderSize} + kPlainHeaderSize + length + 16);
     std::uint8_t head[kPlainHeaderSize];
     for (int i = 0; i < 6; ++i)
         StoreLe32(head + 4 * i, message.header.words[i]);
     StoreLe32(head + kMessageHeaderSize, length);
-    if (plain.Append(head, kPlainHeaderSize) == 0 || (length != 0 && plain.Append(message.GetData(), length) == 0))
+    if (plain.Append(kHeadroom, 2 * kStageHeaderSize) == 0 || plain.Append(head, kPlainHeaderSize) == 0 ||
+        (length != 0 && plain.Append(message.GetData(), length) == 0))
         return false;
-    CPacketCodec codec(settings);
-    if (!codec.Process(plain, kCodecEncode))
+    CPacketCompressor compressor;
+    CPacketEncryptor encryptor;
+    if (!WrapCompressedAt(plain, 2 * kStageHeaderSize, settings.compressionFlags, compressor) ||
+        !WrapEncryptedAt(plain, kStageHeaderSize, settings, encryptor))
         return false;
     encoded = std::move(plain);
     return true;
@@ -206,22 +136,31 @@ bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, std::uni
     record.reset();
     if (assembled == nullptr || length < kRequestDescriptorSize)
         return false;
-    auto decodedDescriptor = std::make_unique<RequestDescriptor>(ReadRequestDescriptor(assembled));
-    CByteBuffer joined;
-    if (JoinPieces(assembled + kRequestDescriptorSize, length - kRequestDescriptorSize, joined, largest) == 0)
+    const std::uint8_t* pieces = assembled + kRequestDescriptorSize;
+    const std::uint32_t piecesSize = length - kRequestDescriptorSize;
+    // The pieces are checked (and a bad one logged) before anything is deciphered; they are then
+    // deciphered where they lie instead of being joined first.
+    std::uint64_t stageSize = 0;
+    if (ForEachPiece(pieces, piecesSize, largest, [&](const std::uint8_t*, std::uint32_t n) {
+            stageSize += n;
+            return true;
+        }) == 0)
         return false;
-    CPacketCodec codec(settings);
-    if (!codec.Process(joined, kCodecDecode) || joined.GetSize() < kPlainHeaderSize)
+    CCipherStageReader reader(settings, static_cast<std::uint32_t>(stageSize));
+    ByteView inner;
+    ByteView plain;
+    CByteBuffer inflated;
+    CPacketCompressor compressor;
+    if (ForEachPiece(pieces, piecesSize, largest,
+                     [&](const std::uint8_t* piece, std::uint32_t n) { return reader.Feed(piece, n); }) == 0 ||
+        !reader.Finish(inner) || !UnwrapCompressed(inner, plain, inflated, compressor))
         return false;
-    const std::uint8_t* plain = joined.GetData();
-    const std::int32_t dataLength = LoadLe32Signed(plain + kMessageHeaderSize);
-    if (dataLength < 0 || static_cast<std::uint32_t>(dataLength) > joined.GetSize() - kPlainHeaderSize)
+    // A stored inner stage leaves the message in the deciphered block itself.
+    const bool inBlock = plain.data != inflated.GetData();
+    auto decoded = inBlock ? ReadPlainMessage(plain, reader.ReleaseBody()) : ReadPlainMessage(plain);
+    if (!decoded)
         return false;
-    auto decoded = std::make_unique<MessageRecord>();
-    for (int i = 0; i < 6; ++i)
-        decoded->header.words[i] = LoadLe32(plain + 4 * i);
-    decoded->SetData(plain + kPlainHeaderSize, static_cast<std::uint32_t>(dataLength));
-    descriptor = std::move(decodedDescriptor);
+    descriptor = std::make_unique<RequestDescriptor>(ReadRequestDescriptor(assembled));
     record = std::move(decoded);
     return true;
 }

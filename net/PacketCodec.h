@@ -8,13 +8,13 @@
 #include "net/PacketCompressor.h"
 #include "net/PacketEncryptor.h"
 #include "net/PacketPieces.h"
+#include "net/PacketStages.h"
 
 #include <cstdint>
 #include <memory>
 
 namespace net {
 
-inline constexpr std::uint32_t kStageHeaderSize = 20; // the 16-byte header and the payload length
 inline constexpr std::uint32_t kPlainHeaderSize = kMessageHeaderSize + 4;
 
 inline constexpr int kCodecEncode = 1;
@@ -45,11 +45,6 @@ public:
     virtual bool EncryptStage(CByteBuffer& buffer, int direction);
 
 private:
-    bool WrapCompressed(CByteBuffer& buffer);
-    bool UnwrapCompressed(CByteBuffer& buffer);
-    bool WrapEncrypted(CByteBuffer& buffer);
-    bool UnwrapEncrypted(CByteBuffer& buffer);
-
     CodecSettings m_settings;
     CPacketCompressor m_compressor;
     CPacketEncryptor m_encryptor;

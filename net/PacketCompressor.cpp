@@ -123,7 +123,6 @@ bool CPacketCompressor::Process(const std::uint8_t* data, std::uint32_t length, 
 {
     if ((flags & kCompressZlib) == 0)
         return false;
-    out.Clear();
     if ((flags & kStageForward) != 0)
         return ZlibCompressBuffer(data, length, out);
     if ((flags & kStageReverse) != 0)

@@ -45,30 +45,41 @@ std::uint32_t SplitIntoPieces(const CByteBuffer& source, CByteBuffer& destinatio
     return SplitIntoPieces(source.GetData(), source.GetSize(), destination, largest);
 }
 
+std::uint32_t ForEachPiece(const std::uint8_t* source, std::uint32_t length, std::uint32_t largest,
+                           const std::function<bool(const std::uint8_t*, std::uint32_t)>& take)
+{
+    largest = UsableLargest(largest);
+    std::uint32_t count = 0;
+    for (std::uint32_t offset = 0; length - offset > 4; ++count) {
+        const std::int32_t n = LoadLe32Signed(source + offset);
+        offset += 4;
+        if (n < 0 || static_cast<std::uint32_t>(n) > largest || static_cast<std::uint32_t>(n) > length - offset) {
+            WriteLog("packet length error! len = %ld", static_cast<long>(n));
+            return 0;
+        }
+        if (!take(source + offset, static_cast<std::uint32_t>(n)))
+            return 0;
+        offset += static_cast<std::uint32_t>(n);
+    }
+    return count;
+}
+
 std::uint32_t JoinPieces(const std::uint8_t* source, std::uint32_t length, CByteBuffer& destination,
                          std::uint32_t largest)
 {
-    largest = UsableLargest(largest);
-    std::int32_t n = 0;
+    std::uint32_t last = 0;
     try {
         destination.Clear();
-        std::uint32_t count = 0;
-        for (std::uint32_t offset = 0; length - offset > 4; ++count) {
-            n = LoadLe32Signed(source + offset);
-            offset += 4;
-            if (n < 0 || static_cast<std::uint32_t>(n) > largest || static_cast<std::uint32_t>(n) > length - offset) {
-                WriteLog("packet length error! len = %ld", static_cast<long>(n));
-                return 0;
-            }
-            if (n != 0 && AppendGrowing(destination, source + offset, static_cast<std::uint32_t>(n)) == 0) {
-                WriteLog("packet decompose error! len = %ld", static_cast<long>(n));
-                return 0;
-            }
-            offset += static_cast<std::uint32_t>(n);
-        }
+        const std::uint32_t count = ForEachPiece(source, length, largest, [&](const std::uint8_t* piece, std::uint32_t n) {
+            last = n;
+            if (n == 0 || AppendGrowing(destination, piece, n) != 0)
+                return true;
+            WriteLog("packet decompose error! len = %ld", static_cast<long>(n));
+            return false;
+        });
         return count;
     } catch (const std::bad_alloc&) {
-        WriteLog("packet decompose error! len = %ld", static_cast<long>(n));
+        WriteLog("packet decompose error! len = %ld", static_cast<long>(last));
         return 0;
     }
 }

@@ -5,6 +5,7 @@
 #include "net/ByteBuffer.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace net {
 
@@ -16,6 +17,10 @@ inline constexpr std::uint32_t kLargestPiece = 4000;
 std::uint32_t SplitIntoPieces(const CByteBuffer& source, CByteBuffer& destination, std::uint32_t largest);
 std::uint32_t SplitIntoPieces(const std::uint8_t* source, std::uint32_t length, CByteBuffer& destination,
                               std::uint32_t largest);
+// Walks the pieces as JoinPieces does, with its checks and its "packet length error!" line, handing each
+// piece to `take`; a `take` that returns false ends the walk unlogged. The piece count, 0 on failure.
+std::uint32_t ForEachPiece(const std::uint8_t* source, std::uint32_t length, std::uint32_t largest,
+                           const std::function<bool(const std::uint8_t*, std::uint32_t)>& take);
 // Empties the destination and joins the pieces; returns their count, 0 on failure (logged). Up to 4
 // trailing bytes are ignored.
 std::uint32_t JoinPieces(const std::uint8_t* source, std::uint32_t length, CByteBuffer& destination,

@@ -32,10 +32,10 @@ Bytes Assembled(const Bytes& pieces)
     return Concat({Le32({9, 77, 1, 3, 0, 0}), pieces});
 }
 
-Bytes PiecesOf(const Bytes& encoded)
+Bytes PiecesOf(const Bytes& encoded, std::uint32_t largest = 4000)
 {
     CByteBuffer pieces;
-    net::SplitIntoPieces(ToBuffer(encoded), pieces, 4000);
+    net::SplitIntoPieces(ToBuffer(encoded), pieces, largest);
     return ToBytes(pieces);
 }
 
@@ -103,18 +103,24 @@ TEST(CodecMessages, JoiningIgnoresUpToFourTrailingBytes)
 
 TEST(CodecMessages, DecodesAnAssembledBufferIntoDescriptorAndRecord)
 {
-    for (std::size_t size : {0u, 5u, 20000u}) {
-        SCOPED_TRACE(size);
+    // Cipher blocks are cut by piece boundaries wherever the pieces fall.
+    struct Case {
+        std::size_t size;
+        std::uint32_t largest;
+    };
+    for (const Case c : {Case{0, 4000}, Case{5, 4000}, Case{20000, 4000}, Case{300, 7}, Case{300, 16}, Case{300, 33}}) {
+        const std::size_t size = c.size;
+        SCOPED_TRACE(testing::Message() << size << " in pieces of " << c.largest);
         const Bytes data = Random(size);
         net::MessageRecord message(211025, data.data(), static_cast<std::uint32_t>(size));
         message.header.words[3] = 0xAABBCCDD; // carried, not interpreted
         CByteBuffer encoded;
         ASSERT_TRUE(net::EncodeMessage(message, kSettings, encoded));
-        const Bytes assembled = Assembled(PiecesOf(ToBytes(encoded)));
+        const Bytes assembled = Assembled(PiecesOf(ToBytes(encoded), c.largest));
         std::unique_ptr<net::RequestDescriptor> descriptor;
         std::unique_ptr<net::MessageRecord> record;
         ASSERT_TRUE(net::DecodeMessage(assembled.data(), static_cast<std::uint32_t>(assembled.size()), descriptor,
-                                       record, kSettings, 4000));
+                                       record, kSettings, c.largest));
         EXPECT_EQ(descriptor->socket, 9);
         EXPECT_EQ(descriptor->messageId, 77);
         EXPECT_EQ(descriptor->needsReply, 1);
@@ -182,6 +188,14 @@ TEST(CodecMessages, RecordsOwnTheirDataAndCopiesAreIndependent)
     net::MessageRecord empty;
     EXPECT_EQ(net::CopyMessageRecord(source, empty), 0);
     EXPECT_EQ(source.GetData(), nullptr);
+
+    // A moved record takes its data along and leaves an empty one behind.
+    net::MessageRecord first(11, "defg", 4);
+    net::MessageRecord second(std::move(first));
+    EXPECT_EQ(first.GetLength(), 0);
+    EXPECT_EQ(first.GetData(), nullptr);
+    ASSERT_EQ(second.GetLength(), 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(second.GetData()), 4), "defg");
 }
 
 TEST(CodecMessages, PacketKeyComesFromTheIniOrTheDefault)
