@@ -1,9 +1,11 @@
 // The proxy socket against the real proxy daemons, each started here on a free loopback port with a
-// configuration written for the test.
+// configuration written for the test, tunnelling the game connection to the test server.
 
 #include "framework/SyncProxySocket.h"
+#include "net/PacketKey.h"
+#include "net/SocketConnection.h"
 #include "support_proxy.h"
-#include "support_tunnel.h"
+#include "tools/testserver/core/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,6 @@
 
 using framework::CSyncProxySocket;
 using framework::ProxyType;
-using proxytest::FakeProxy;
 using proxytest::ProxyProcess;
 using proxytest::TempFolder;
 
@@ -80,16 +81,42 @@ struct Route {
     bool works;
 };
 
+// A request and its reply through the tunnel, over the connection that takes the tunnel's socket over.
+std::string AskThroughTunnel(int socket)
+{
+    net::CSocketConnection connection(nullptr, 0, 0, 0, true, 4000);
+    connection.SetCodecParams(net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0);
+    static const char hello[] = "Hello! Quorvandelix.";
+    if (!connection.Attach(socket, nullptr, false, hello, sizeof hello, 10000, "", 0, 5)) {
+        return "<attach failed>";
+    }
+    net::RequestDescriptor descriptor;
+    descriptor.needsReply = 1;
+    const net::MessageRecord message(2001, "where am I", 10);
+    net::MessageRecord reply;
+    bool timedOut = false;
+    if (!connection.SendRequest(descriptor, message, &reply, &timedOut, 5000)) {
+        return timedOut ? "<timed out>" : "<send failed>";
+    }
+    return std::string(reinterpret_cast<const char*>(reply.GetData()), static_cast<std::size_t>(reply.GetLength()));
+}
+
 void ExpectRoutes(const Daemon& daemon, const std::vector<Route>& routes)
 {
+    using namespace tools::script;
     for (const Route& route : routes) {
-        FakeProxy target({FakeProxy::Echo()});
+        tools::CTestServer server({net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0});
+        ASSERT_TRUE(server.Start());
+        server.AddScript({ExpectGreeting(), ExpectRequest(2001), Reply(2002, tools::Bytes{'h', 'e', 'r', 'e'}),
+                          WaitClientClose()});
         CSyncProxySocket socket;
-        const bool ready = socket.ConnectWait("127.0.0.1", target.Port(), static_cast<int>(route.type), "127.0.0.1",
-                                              daemon.Port(), route.user, route.password, 10);
+        const bool ready = socket.ConnectWait("127.0.0.1", server.GetPort(), static_cast<int>(route.type),
+                                              "127.0.0.1", daemon.Port(), route.user, route.password, 10);
         EXPECT_EQ(ready, route.works) << route.name;
         if (ready) {
-            EXPECT_EQ(proxytest::RoundTrip(socket.GetSocket(), "tunnelled"), "tunnelled") << route.name;
+            EXPECT_EQ(AskThroughTunnel(socket.Detach()), "here") << route.name;
+            EXPECT_TRUE(server.WaitDone(5000)) << route.name;
+            EXPECT_TRUE(server.Failures().empty()) << route.name;
         }
     }
 }

@@ -1,0 +1,33 @@
+#pragma once
+// How a requesting thread waits for its reply, its greeting or a pause in a send. The GUI layer puts its
+// paint-only blocking wait here; everywhere else a condition variable serves.
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+namespace net {
+
+class IRequestWait {
+public:
+    virtual ~IRequestWait() = default;
+    // Blocks until ready() answers true (asked before waiting and after every wake-up) or timeoutMs has
+    // passed on the program's clock. True when ready.
+    virtual bool WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) = 0;
+    // Any thread: something that a ready() reads has changed. Never called with a lock held that a
+    // ready() takes.
+    virtual void Wake() = 0;
+};
+
+class CConditionWait final : public IRequestWait {
+public:
+    bool WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) override;
+    void Wake() override;
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+};
+
+} // namespace net

@@ -1,0 +1,149 @@
+#pragma once
+// The TCP client connection to one game server. It connects (or takes over a socket that the proxy
+// connector tunnelled), sends the greeting, runs one worker thread that polls the socket and a wake-up
+// descriptor, sends requests and waits for their replies on the requesting thread, and hands the server's
+// pushes and its own notices to its owner's sink.
+//
+// Threads: Open, Attach, SendRequest and Close run on the requesting thread; the worker receives; the
+// sink's Post runs on the worker. The worker and every request keep what they use (socket, wake-up
+// descriptor, peer) alive themselves, so Close never frees anything under them.
+
+#include "net/ByteBuffer.h"
+#include "net/MessageRecord.h"
+#include "net/MessageSink.h"
+#include "net/PacketCodec.h"
+#include "net/PeerContext.h"
+#include "net/RequestWait.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace net {
+
+// What the worker and the requests share with the connection while they run.
+struct ConnectionLink {
+    int socket = -1;
+    int wake = -1; // an eventfd that turns readable, for good, once the connection stops
+    std::atomic<bool> stopping{false};
+
+    ConnectionLink() = default;
+    ConnectionLink(const ConnectionLink&) = delete;
+    ConnectionLink& operator=(const ConnectionLink&) = delete;
+    ~ConnectionLink();
+    void Stop();
+};
+
+// Process-wide; the first id is 1.
+std::int32_t NextConnectionId();
+
+class CSocketConnection {
+public:
+    CSocketConnection(const std::uint8_t* key, int keyBits, std::uint32_t cipherFlags, std::uint32_t compressionFlags,
+                      bool checksumAlways, std::uint32_t largestPiece);
+    // Closes the connection first: a worker must never outlive its connection.
+    virtual ~CSocketConnection();
+    CSocketConnection(const CSocketConnection&) = delete;
+    CSocketConnection& operator=(const CSocketConnection&) = delete;
+
+    // Connects to host:port within connectSeconds, then runs DoOpen. `sink` receives the pushes and
+    // notices (may be null: they are dropped). The reserved argument is kept for the callers' sake.
+    virtual bool Open(const std::string& host, int port, int connectSeconds, IMessageSink* sink, bool waitGreeting,
+                      const void* hello, std::uint32_t helloLength, std::uint32_t greetingMs, int reserved = 0);
+    // Takes over a socket that is already connected (a proxy tunnel): from now on this connection owns
+    // it and closes it, also when the attach fails.
+    virtual bool Attach(int socket, IMessageSink* sink, bool waitGreeting, const void* hello, std::uint32_t helloLength,
+                        std::uint32_t greetingMs, const std::string& host, int port, int connectSeconds);
+    // Safe on a closed connection. Stops and joins the worker, wakes every waiting request (they report a
+    // time-out) and gives the requests in flight up to 3 s to leave before the peers are dropped.
+    virtual void Close();
+
+    // Only the descriptor's needs-reply word is read. With a reply needed, `reply` receives it (the caller
+    // owns its data); `timedOut` says whether the wait ended without one. Overrides of 0 keep the
+    // connection's codec flags; crcFlag 1 asks for a CRC on every frame.
+    virtual bool SendRequest(const RequestDescriptor& descriptor, const MessageRecord& message, MessageRecord* reply,
+                             bool* timedOut, std::uint32_t timeoutMs, std::uint32_t cipherOverride = 0,
+                             std::uint32_t compressionOverride = 0, int crcFlag = 1, const char* host = nullptr,
+                             int port = 0);
+
+    int GetSocket() const { return m_socket.load(); }
+    std::int32_t GetConnectionId() const { return m_connectionId.load(); }
+    void SetConnectionId(std::int32_t id) { m_connectionId.exchange(id); }
+    bool IsConnected() const;
+    bool SetCodecParams(const std::uint8_t* key, int keyBits, std::uint32_t cipherFlags,
+                        std::uint32_t compressionFlags);
+    // The wait that requests block in; null puts back the built-in one. Only while closed.
+    void SetRequestWait(IRequestWait* wait);
+
+    std::uint64_t GetReceivedBytes() const { return m_receivedBytes.load(); }
+    std::int32_t GetRequestsInFlight() const { return m_requestsInFlight.load(); }
+
+protected:
+    virtual bool DoOpen(int socket, IMessageSink* sink, bool waitGreeting, const void* hello,
+                        std::uint32_t helloLength, std::uint32_t greetingMs, const std::string& host, int port,
+                        int connectSeconds, bool alreadyConnected);
+    virtual int CreateSocket(int reserved);
+    virtual bool ConnectSocket(const std::string& host, int port, int seconds, bool alreadyConnected);
+
+    // Peers, under the connection lock. The key is "%s:%d" with at most 31 characters of the host.
+    virtual bool CreatePeer(const std::string& host, int port);
+    virtual std::shared_ptr<PeerContext> FindPeer(const char* host, int port, std::string* key = nullptr);
+    virtual std::shared_ptr<PeerContext> GetFirstPeer(std::string* key = nullptr);
+    virtual void AddPeer(const std::string& host, int port, std::shared_ptr<PeerContext> peer);
+    virtual void MarkPeersClosing();
+    virtual void FreePeers();
+
+    virtual void RunWorker(std::shared_ptr<ConnectionLink> link, std::shared_ptr<PeerContext> peer);
+    // One readable notification; false when a frame failed (the worker posts the error notice).
+    enum class ReadOutcome : std::uint8_t { Open, ClosedByServer, SocketError };
+    virtual bool OnReadable(ConnectionLink& link, PeerContext& peer, ReadOutcome& outcome);
+    virtual bool DeliverNotification(std::unique_ptr<RequestDescriptor> descriptor,
+                                     std::unique_ptr<MessageRecord> record);
+    virtual bool DeliverReply(PeerContext& peer, const RequestDescriptor& descriptor,
+                              std::unique_ptr<MessageRecord> record);
+    virtual bool PostErrorNotice();
+    virtual bool PostClosedNotice();
+    virtual bool SignalGreeting(PeerContext& peer);
+
+    virtual bool SendMessage(ConnectionLink& link, PeerContext& peer, const CByteBuffer& pieces, bool needsReply,
+                             int crcFlag, std::int32_t& messageId);
+    virtual bool SendRaw(ConnectionLink& link, const void* data, std::uint32_t length);
+    // Sends all of it, waiting up to 1000 ms for the socket each time it is full; the count sent.
+    virtual std::uint32_t SendAll(ConnectionLink& link, const std::uint8_t* bytes, std::uint32_t count);
+    virtual bool WaitGreeting(std::uint32_t ms, const char* host, int port);
+    virtual std::uint32_t GetReceiveBlockSize() const { return 4096; }
+    // A hook for derived classes: true when they consumed the bytes.
+    virtual bool OnRawData(PeerContext&, const std::uint8_t*, std::uint32_t) { return false; }
+
+private:
+    bool PostNotice(std::uint32_t code);
+    std::shared_ptr<ConnectionLink> CurrentLink();
+    IRequestWait& Wait() { return m_wait != nullptr ? *m_wait : m_builtInWait; }
+
+    // Guards the link, the peer map, the sink, the codec settings and the greeting flag.
+    mutable std::mutex m_lock;
+    std::shared_ptr<ConnectionLink> m_link;
+    std::map<std::string, std::shared_ptr<PeerContext>> m_peers;
+    IMessageSink* m_sink = nullptr;
+    CodecSettings m_codec;
+    bool m_waitGreeting = false;
+
+    const bool m_checksumAlways;
+    const std::uint32_t m_largestPiece;
+    std::atomic<int> m_socket{-1};
+    std::atomic<std::int32_t> m_connectionId{0};
+    std::thread m_worker;
+    std::mutex m_sendLock; // one message's frames leave together
+    CConditionWait m_builtInWait;
+    IRequestWait* m_wait = nullptr;
+
+    std::atomic<std::uint64_t> m_receivedBytes{0};
+    std::atomic<std::uint32_t> m_readEvents{0};
+    std::atomic<std::int32_t> m_requestsInFlight{0};
+};
+
+} // namespace net

@@ -1,0 +1,123 @@
+// What a broken or hostile server can send: the connection answers with a notice or drops the message,
+// never with a crash, a hang or a leak.
+
+#include "net/Endian.h"
+#include "net/WireFrame.h"
+#include "support_connection.h"
+#include "tools/testserver/core/TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using conntest::QueueSink;
+using conntest::Text;
+using tools::Bytes;
+using tools::CServerSession;
+using tools::ClientRequest;
+using namespace tools::script;
+
+namespace {
+
+using Builder = std::function<Bytes(CServerSession&, const ClientRequest*)>;
+
+Bytes PushFrames(CServerSession& session, std::uint32_t code, const Bytes& data)
+{
+    return session.BuildMessageFrames(net::kFragmentRequest, 77, code, data);
+}
+
+Bytes LengthWordThen(std::uint32_t n, std::size_t following)
+{
+    Bytes bytes(4 + following, 0);
+    net::StoreLe32(bytes.data(), n);
+    return bytes;
+}
+
+struct BadInput {
+    const char* name;
+    std::vector<tools::ServerStep> steps; // after the greeting
+    std::uint32_t firstCode;              // what reaches the owner first
+};
+
+} // namespace
+
+TEST(ConnectionBadInput, EachEndsInANoticeOrADroppedMessage)
+{
+    const Builder badCrc = [](CServerSession& session, const ClientRequest*) {
+        Bytes frames = PushFrames(session, 1001, Text("payload"));
+        frames.back() ^= 0x01;
+        return frames;
+    };
+    const Builder halfFrame = [](CServerSession& session, const ClientRequest*) {
+        Bytes frames = PushFrames(session, 1001, Text("payload"));
+        frames.resize(frames.size() / 2);
+        return frames;
+    };
+    const Builder unaskedReply = [](CServerSession& session, const ClientRequest*) {
+        return session.BuildMessageFrames(net::kFragmentReply, 1, 2002, Text("nobody asked"));
+    };
+    const Builder badKind = [](CServerSession& session, const ClientRequest*) {
+        return session.BuildMessageFrames(3, 1, 2002, {});
+    };
+    const Builder foreignKey = [](CServerSession& session, const ClientRequest*) {
+        static const std::uint8_t otherKey[16] = {1, 2, 3};
+        CServerSession stranger(-1, net::CodecSettings{otherKey, 128, net::kCipherAes, 0});
+        Bytes bytes = stranger.BuildMessageFrames(net::kFragmentRequest, 5, 1009, Text("undecodable"));
+        const Bytes good = PushFrames(session, 1001, Text("fine"));
+        bytes.insert(bytes.end(), good.begin(), good.end());
+        return bytes;
+    };
+    const BadInput cases[] = {
+        {"garbage", {SendBytes(Text("\xff\xff\xff\x7fnot a frame at all"))}, net::NET_NOTICE_ERROR},
+        {"length word below a frame", {SendBytes(LengthWordThen(24, 24))}, net::NET_NOTICE_ERROR},
+        {"length word above a frame", {SendBytes(LengthWordThen(4057, 16))}, net::NET_NOTICE_ERROR},
+        {"negative length word", {SendBytes(LengthWordThen(0x80000000u, 16))}, net::NET_NOTICE_ERROR},
+        {"bad crc", {SendBuilt(badCrc)}, net::NET_NOTICE_ERROR},
+        {"reply nobody waits for", {SendBuilt(unaskedReply)}, net::NET_NOTICE_ERROR},
+        {"unknown frame kind", {SendBuilt(badKind)}, net::NET_NOTICE_ERROR},
+        {"close in the middle of a frame", {SendBuilt(halfFrame), Delay(50), Close()}, net::NET_NOTICE_CLOSED},
+        {"push under another key is dropped", {SendBuilt(foreignKey)}, 1001},
+    };
+    for (const BadInput& c : cases) {
+        tools::CTestServer server(conntest::PacketCodec());
+        ASSERT_TRUE(server.Start());
+        tools::ServerScript script{ExpectGreeting()};
+        script.insert(script.end(), c.steps.begin(), c.steps.end());
+        script.push_back(WaitClientClose());
+        server.AddScript(script);
+        QueueSink sink;
+        const auto connection = conntest::MakeConnection();
+        ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink)) << c.name;
+        ASSERT_TRUE(sink.WaitFor(1, 5000)) << c.name;
+        EXPECT_EQ(sink.Taken().front().code, c.firstCode) << c.name;
+        // The connection is still usable for its owner's orderly close.
+        connection->Close();
+        EXPECT_TRUE(server.WaitDone(5000)) << c.name;
+        for (const auto& posted : sink.Taken()) {
+            EXPECT_NE(posted.code, 1009u) << c.name;
+        }
+    }
+}
+
+// A reply to a request that was never sent (an id ahead of the one waited for) is a bad frame; the
+// request that waits learns nothing from it and reports its time-out.
+TEST(ConnectionBadInput, AReplyAheadOfTheRequestIsAnErrorAndTheRequestTimesOut)
+{
+    tools::CTestServer server(conntest::PacketCodec());
+    ASSERT_TRUE(server.Start());
+    server.AddScript({ExpectGreeting(), ExpectRequest(2001),
+                      SendBuilt([](CServerSession& session, const ClientRequest* last) {
+                          return session.BuildMessageFrames(net::kFragmentReply, last->messageId + 5, 2002, {});
+                      }),
+                      WaitClientClose()});
+    QueueSink sink;
+    const auto connection = conntest::MakeConnection();
+    ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
+    const auto answer = conntest::Request(*connection, 2001, {}, true, 300);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_TRUE(answer.timedOut);
+    ASSERT_TRUE(sink.WaitFor(1, 5000));
+    EXPECT_EQ(sink.Taken().front().code, net::NET_NOTICE_ERROR);
+    connection->Close();
+    EXPECT_TRUE(server.WaitDone(5000));
+}

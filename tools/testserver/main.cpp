@@ -1,0 +1,54 @@
+// The test game server as a program of its own: greets each client and answers every request that
+// needs a reply with its own code and data, until it is told to stop.
+//   testserver [--port N] [--plain]     (--plain: no packet cipher)
+
+#include "net/PacketKey.h"
+#include "tools/testserver/core/TestServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int main(int argc, char** argv)
+{
+    unsigned long port = 0;
+    bool plain = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            port = std::strtoul(argv[++i], &end, 10);
+            if (*end != '\0' || port > 0xFFFF) {
+                std::fprintf(stderr, "testserver: bad port %s\n", argv[i]);
+                return 2;
+            }
+        } else if (std::strcmp(argv[i], "--plain") == 0) {
+            plain = true;
+        } else {
+            std::fprintf(stderr, "usage: testserver [--port N] [--plain]\n");
+            return 2;
+        }
+    }
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    net::CodecSettings codec;
+    if (!plain) {
+        codec = net::CodecSettings{net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0};
+    }
+    tools::CTestServer server(codec);
+    server.SetDefaultScript({tools::script::ExpectGreeting(), tools::script::Serve()});
+    if (!server.Start(static_cast<std::uint16_t>(port))) {
+        std::fprintf(stderr, "testserver: can't listen on 127.0.0.1:%lu\n", port);
+        return 1;
+    }
+    std::printf("testserver listening on 127.0.0.1:%u\n", server.GetPort());
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    server.Stop();
+    return 0;
+}
