@@ -107,6 +107,8 @@ bool CCipherStageReader::Feed(const std::uint8_t* data, std::uint32_t n)
 {
     if (m_failed)
         return false;
+    if (n == 0)
+        return true;
     if (m_headerBytes < kStageHeaderSize) {
         const std::uint32_t take = std::min(kStageHeaderSize - m_headerBytes, n);
         std::memcpy(m_header + m_headerBytes, data, take);
