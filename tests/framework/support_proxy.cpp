@@ -136,6 +136,9 @@ void FakeProxy::Run()
             ok = ::send(socket, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) ==
                  static_cast<ssize_t>(step.bytes.size());
             break;
+        case Step::Kind::Delay:
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.count));
+            break;
         case Step::Kind::Stall:
             while (!m_stop) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));

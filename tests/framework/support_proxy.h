@@ -20,8 +20,8 @@ int FreeLoopbackPort();
 class FakeProxy {
 public:
     struct Step {
-        enum class Kind { Expect, ExpectHeaderBlock, Send, Stall, Echo, Close } kind;
-        std::size_t count = 0; // Expect: bytes to read
+        enum class Kind { Expect, ExpectHeaderBlock, Send, Delay, Stall, Echo, Close } kind;
+        std::size_t count = 0; // Expect: bytes to read; Delay: milliseconds
         Bytes bytes;           // Send
     };
 
@@ -39,6 +39,7 @@ public:
     static Step ExpectHeaderBlock() { return {Step::Kind::ExpectHeaderBlock, 0, {}}; }
     static Step Send(Bytes bytes) { return {Step::Kind::Send, 0, std::move(bytes)}; }
     static Step Send(const std::string& text) { return {Step::Kind::Send, 0, Bytes(text.begin(), text.end())}; }
+    static Step Delay(std::size_t ms) { return {Step::Kind::Delay, ms, {}}; }
     // Holds the connection open, answering nothing, until the proxy is destroyed.
     static Step Stall() { return {Step::Kind::Stall, 0, {}}; }
     // Sends back whatever arrives until the client closes.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -334,4 +335,72 @@ TEST(ProxySocket, SendAndReceiveWaitWhileTheNegotiationRuns)
     EXPECT_EQ(socket.GetSocketError(), EWOULDBLOCK);
     EXPECT_EQ(socket.Receive(&byte, 1), -1);
     EXPECT_EQ(socket.GetSocketError(), EWOULDBLOCK);
+}
+
+namespace {
+
+// A bind through the proxy, driven by hand: where the proxy listens, and when the connection came.
+class BindRecorder : public framework::CProxySocket {
+public:
+    std::uint32_t boundAddress = 0;
+    std::uint16_t boundPort = 0;
+    int bindReadyCalls = 0;
+    bool accepted = false;
+    bool failed = false;
+
+    void OnAccept(int) override { accepted = true; }
+
+protected:
+    void OnNegotiationFailed(framework::ProxyOperation) override { failed = true; }
+    void OnBindReady(std::uint32_t address, std::uint16_t port) override
+    {
+        boundAddress = address;
+        boundPort = port;
+        ++bindReadyCalls;
+    }
+};
+
+} // namespace
+
+TEST(ProxySocket, BindReportsWhereTheProxyListensAndThenTheConnection)
+{
+    struct Case {
+        const char* name;
+        ProxyType type;
+        std::vector<FakeProxy::Step> script;
+        Bytes request;
+    };
+    const Bytes socks4Reply{0, 90, 0x1F, 0x90, 0, 0, 0, 0}; // port 8080, address 0: the proxy's own
+    const Bytes socks5Reply = Concat({{5, 0, 0, 1}, {10, 0, 0, 7}, {0x1F, 0x90}});
+    const Case cases[] = {
+        {"socks4", ProxyType::Socks4,
+         {FakeProxy::Expect(9), FakeProxy::Send(socks4Reply), FakeProxy::Delay(50), FakeProxy::Send(socks4Reply),
+          FakeProxy::Stall()},
+         Concat({{4, 2, 0, 0}, kLoopback, {0}})},
+        {"socks5", ProxyType::Socks5,
+         {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(10), FakeProxy::Send(socks5Reply),
+          FakeProxy::Delay(50), FakeProxy::Send(socks5Reply), FakeProxy::Stall()},
+         Concat({{5, 1, 0}, {5, 2, 0, 1}, kLoopback, {0, 0}})},
+    };
+    for (const Case& c : cases) {
+        FakeProxy proxy(c.script);
+        BindRecorder socket;
+        socket.SetProxy(c.type, "127.0.0.1", proxy.Port());
+        ASSERT_TRUE(socket.Create());
+        sockaddr_in peer{};
+        peer.sin_family = AF_INET;
+        peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_TRUE(socket.ListenViaProxy(peer)) << c.name;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!socket.accepted && !socket.failed && std::chrono::steady_clock::now() < deadline) {
+            ASSERT_TRUE(socket.PollOnce(20));
+        }
+        EXPECT_TRUE(socket.accepted) << c.name;
+        EXPECT_EQ(socket.bindReadyCalls, 1) << c.name;
+        EXPECT_EQ(ntohs(socket.boundPort), 8080) << c.name;
+        const std::uint32_t expected = c.type == ProxyType::Socks4 ? htonl(INADDR_LOOPBACK) : htonl(0x0A000007);
+        EXPECT_EQ(socket.boundAddress, expected) << c.name;
+        EXPECT_EQ(proxy.Received(), c.request) << c.name;
+        EXPECT_EQ(socket.GetPendingOperation(), framework::ProxyOperation::None) << c.name;
+    }
 }
