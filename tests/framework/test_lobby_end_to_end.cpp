@@ -1,0 +1,132 @@
+// The lobby link between processes: the test lobby starts the small test client, which attaches, takes the
+// enciphered table data and answers with its report; the lobby then vanishes and the client notices.
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct LobbyRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs the test lobby with the arguments and collects everything the two processes print.
+LobbyRun RunTestLobby(std::vector<std::string> args) {
+    const std::string tools = std::string(KMQT_BINARY_DIR) + "/tools/testlobby/";
+    args.insert(args.begin(), {tools + "testlobby", "--client", tools + "testlobby_client", "--timeout", "10000"});
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int pipeFds[2];
+    EXPECT_EQ(::pipe(pipeFds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    LobbyRun run;
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        ADD_FAILURE() << "cannot start " << argv[0];
+        return run;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class LobbyEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A runtime folder of our own, so that the link's sockets don't meet those of other runs.
+        m_runtime = std::filesystem::temp_directory_path() / ("kmqt-e2e-lobby-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_runtime);
+        std::filesystem::permissions(m_runtime, std::filesystem::perms::owner_all);
+        const char* previous = std::getenv("XDG_RUNTIME_DIR");
+        m_previous = previous ? std::optional<std::string>(previous) : std::nullopt;
+        ::setenv("XDG_RUNTIME_DIR", m_runtime.c_str(), 1);
+    }
+    void TearDown() override {
+        if (m_previous)
+            ::setenv("XDG_RUNTIME_DIR", m_previous->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        std::filesystem::remove_all(m_runtime);
+    }
+
+private:
+    std::filesystem::path m_runtime;
+    std::optional<std::string> m_previous;
+};
+
+void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines) {
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        const auto found = output.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing \"" << line << "\" after position " << at << " in:\n" << output;
+        at = found;
+    }
+}
+
+} // namespace
+
+TEST_F(LobbyEndToEnd, TheClientAttachesTakesTheTableDataAndReports) {
+    const LobbyRun run = RunTestLobby({"--user", "1001", "--chair", "1", "--table", "4", "--game", "7"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    ExpectInOrder(run.output, {"client on the link", "received message 0x9105 ", "lParam=4"});
+    // The client read the deciphered data with its code page 936 texts and found itself at chair 1.
+    EXPECT_NE(run.output.find("accepted area=测试区 room=测试房间 me=本人 level0=新手"), std::string::npos) << run.output;
+    ExpectInOrder(run.output, {"kind=2 length=188 report window=", "user=1001 table=4 chair=1 lookon=0 ingame=0 game=7"});
+    ExpectInOrder(run.output, {"vanishing", "client: the lobby has gone"});
+    ExpectInOrder(run.output, {"vanishing", "the client ended with 0"});
+}
+
+TEST_F(LobbyEndToEnd, ALobbyThatVanishesIsNoticed) {
+    // The data seats the user elsewhere, so no report follows; the lobby goes right after handing it over.
+    const LobbyRun run = RunTestLobby({"--chair", "1", "--data-chair", "2", "--vanish-after-table"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("not accepted"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("report window="), std::string::npos) << run.output;
+    ExpectInOrder(run.output, {"vanishing", "client: the lobby has gone", "the client ended with 0"});
+}
+
+TEST_F(LobbyEndToEnd, AnOnlookerIsFoundAmongTheOnlookers) {
+    const LobbyRun run = RunTestLobby({"--user", "55", "--chair", "2", "--lookon", "1"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("user=55 table=3 chair=2 lookon=1"), std::string::npos) << run.output;
+}
+
+TEST_F(LobbyEndToEnd, DataUnderAnotherKeyIsNotTakenForATable) {
+    const auto ini = std::filesystem::temp_directory_path() / ("kmqt-e2e-key-" + std::to_string(::getpid()) + ".ini");
+    {
+        std::ofstream file(ini);
+        file << "[LOBBY]\nLobbyKey=00112233445566778899aabbccddeeff\n";
+    }
+    const LobbyRun run = RunTestLobby({"--key-ini", ini.string(), "--vanish-after-table"});
+    std::filesystem::remove(ini);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("not accepted"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("report window="), std::string::npos) << run.output;
+}
