@@ -1,6 +1,7 @@
 // The card layer's deck: building, shuffling, the debug deal and dealing, and the round around them.
 
 #include "rules/CardTable.h"
+#include "rules/GameRecords.h"
 
 #include "platform/core/Ini.h"
 #include "platform/core/Paths.h"
@@ -116,7 +117,7 @@ void CCardTable::EndRound(ConstRecordBytes result, int size)
 
 int CCardTable::GetBoutCount(ConstRecordBytes result)
 {
-    if (const int added = ReadRecordInt(result, 560); added != 0)
+    if (const int added = ReadRecordInt(result, offsetof(GameResult, boutsAdded)); added != 0)
         m_boutCount += added;
     return m_boutCount;
 }

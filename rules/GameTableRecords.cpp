@@ -1,6 +1,7 @@
-// The table layer's share of the records: the snapshot's first 444 bytes, the result's first 560, and the
+// The table layer's share of the records: the first part of the snapshot and of the result, and the
 // server's reports, game records and score records built from a result.
 
+#include "rules/GameRecords.h"
 #include "rules/GameTable.h"
 #include "rules/ResultOffsets.h"
 
@@ -12,8 +13,10 @@ namespace rules {
 
 namespace {
 
-constexpr int kTableSnapshotSize = 444;
-constexpr int kTableResultSize = 560;
+constexpr int kTableSnapshotSize = kTableLayerSnapshotSize;
+constexpr int kTableResultSize = kTableLayerResultSize;
+
+#define SNAPSHOT_AT(field) offsetof(TableSnapshot, field)
 
 ChairInts ReadColumn(ConstRecordBytes record, std::size_t offset)
 {
@@ -70,40 +73,40 @@ int CGameTable::FillTableSnapshot(RecordBytes record, int size) const
 {
     const RecordBytes r = record.first(std::min(record.size(), static_cast<std::size_t>(std::max(size, 0))));
     ZeroRecord(r, r.size());
-    WriteRecordInt(r, 0, m_roomValue);
-    WriteRecordInt(r, 4, m_levelUnit);
-    WriteRecordInt(r, 8, m_chairCount);
-    WriteRecordInt(r, 12, m_options);
-    WriteRecordInt(r, 16, m_counterLimit);
-    WriteColumn(r, 20, m_clearedOnly[0]);
-    WriteColumn(r, 52, m_chairState);
-    WriteRecordInt(r, 84, EveryStateHas(2) ? 1 : 0);
-    WriteRecordInt(r, 88, EveryStateHas(4) ? 1 : 0);
-    WriteRecordInt(r, 92, EveryStateHas(16384) ? 1 : 0);
+    WriteRecordInt(r, SNAPSHOT_AT(roomValue), m_roomValue);
+    WriteRecordInt(r, SNAPSHOT_AT(levelUnit), m_levelUnit);
+    WriteRecordInt(r, SNAPSHOT_AT(chairCount), m_chairCount);
+    WriteRecordInt(r, SNAPSHOT_AT(options), m_options);
+    WriteRecordInt(r, SNAPSHOT_AT(counterLimit), m_counterLimit);
+    WriteColumn(r, SNAPSHOT_AT(clearedA), m_clearedOnly[0]);
+    WriteColumn(r, SNAPSHOT_AT(stateWords), m_chairState);
+    WriteRecordInt(r, SNAPSHOT_AT(allBit2), EveryStateHas(2) ? 1 : 0);
+    WriteRecordInt(r, SNAPSHOT_AT(allBit4), EveryStateHas(4) ? 1 : 0);
+    WriteRecordInt(r, SNAPSHOT_AT(allBit16384), EveryStateHas(16384) ? 1 : 0);
     const int params[5] = {m_params.depositBaseParam, m_params.leastDeposit, m_params.feePer100, m_params.lossCap,
                            m_params.lossPercent};
-    WriteRecordInts(r, 96, params, 5);
-    WriteRecordInt(r, 120, m_boutCount);
-    WriteRecordInt(r, 124, m_boutNumber);
-    WriteRecordInt(r, 128, m_banker);
-    WriteColumn(r, 132, m_side);
-    WriteRecordInts(r, 164, m_dice.data(), m_dice.size());
-    WriteRecordInt(r, 180, m_stateBits);
-    WriteRecordInt(r, 184, m_currentChair);
-    WriteColumn(r, 188, m_usedMs);
-    WriteColumn(r, 220, m_clearedOnly[1]);
-    WriteColumn(r, 252, m_clearedOnly[2]);
-    WriteColumn(r, 284, m_chairFlags);
-    WriteRecordInt(r, 316, m_baseScore);
-    WriteRecordInt(r, 320, m_baseDeposit);
-    WriteRecordInt(r, 324, m_endCode);
-    WriteColumn(r, 328, m_points);
-    WriteColumn(r, 360, m_stakeMultiple);
-    WriteColumn(r, 392, m_counters);
+    WriteRecordInts(r, SNAPSHOT_AT(startParams), params, 5);
+    WriteRecordInt(r, SNAPSHOT_AT(boutCount), m_boutCount);
+    WriteRecordInt(r, SNAPSHOT_AT(bout), m_boutNumber);
+    WriteRecordInt(r, SNAPSHOT_AT(banker), m_banker);
+    WriteColumn(r, SNAPSHOT_AT(sides), m_side);
+    WriteRecordInts(r, SNAPSHOT_AT(dice), m_dice.data(), m_dice.size());
+    WriteRecordInt(r, SNAPSHOT_AT(stateBits), m_stateBits);
+    WriteRecordInt(r, SNAPSHOT_AT(currentChair), m_currentChair);
+    WriteColumn(r, SNAPSHOT_AT(usedMs), m_usedMs);
+    WriteColumn(r, SNAPSHOT_AT(clearedB), m_clearedOnly[1]);
+    WriteColumn(r, SNAPSHOT_AT(clearedC), m_clearedOnly[2]);
+    WriteColumn(r, SNAPSHOT_AT(chairFlags), m_chairFlags);
+    WriteRecordInt(r, SNAPSHOT_AT(baseScore), m_baseScore);
+    WriteRecordInt(r, SNAPSHOT_AT(baseDeposit), m_baseDeposit);
+    WriteRecordInt(r, SNAPSHOT_AT(endCode), m_endCode);
+    WriteColumn(r, SNAPSHOT_AT(points), m_points);
+    WriteColumn(r, SNAPSHOT_AT(stakeMultiples), m_stakeMultiple);
+    WriteColumn(r, SNAPSHOT_AT(counters), m_counters);
     const bool turning = m_currentChair >= 0 && m_turnBegun;
-    WriteRecordInt(r, 424, turning ? static_cast<int>(Now() - m_turnStart) : 0);
-    WriteRecordInt(r, 428, m_lastResultFlags);
-    WriteRecordInt(r, 432, AnyStatusBit1());
+    WriteRecordInt(r, SNAPSHOT_AT(turnElapsedMs), turning ? static_cast<int>(Now() - m_turnStart) : 0);
+    WriteRecordInt(r, SNAPSHOT_AT(lastResultFlags), m_lastResultFlags);
+    WriteRecordInt(r, SNAPSHOT_AT(anyStatusBit1), AnyStatusBit1());
     return static_cast<int>(r.size());
 }
 
@@ -288,5 +291,7 @@ int CGameTable::ReplayStoredResult(ConstRecordBytes block, const LevelTitleMap& 
     FillLevelTitles(stored, static_cast<int>(stored.size()), map);
     return 1;
 }
+
+#undef SNAPSHOT_AT
 
 } // namespace rules

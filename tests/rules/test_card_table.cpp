@@ -4,6 +4,8 @@
 
 #include "platform/core/Ini.h"
 
+#include "test_table_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,25 +39,7 @@ public:
     int m_last = -1;
 };
 
-// A settings folder of its own for each test.
-class SettingsDir {
-public:
-    SettingsDir()
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::filesystem::temp_directory_path() /
-                 (std::string("kmqt_cards_") + info->test_suite_name() + "_" + info->name());
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~SettingsDir() { std::filesystem::remove_all(m_path); }
-    std::string Dir() const { return m_path.string() + "/"; }
-    std::string File(const char* name) const { return Dir() + name; }
-    void Write(const char* name, const std::string& text) const { std::ofstream(File(name)) << text; }
-
-private:
-    std::filesystem::path m_path;
-};
+using test::SettingsDir;
 
 TEST(CardTableDeal, KnownOrderReachesTheChairsInDealOrder)
 {
