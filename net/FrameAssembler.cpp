@@ -88,7 +88,7 @@ FrameError CFrameAssembler::Process(const StreamContext& context, std::vector<Re
             break;
         FrameError error = ValidateFrame(frame, static_cast<std::uint32_t>(n), m_largestPiece);
         if (error == FrameError::None)
-            error = AcceptFragment(frame, static_cast<std::uint32_t>(n), context, out);
+            error = AcceptFragment(frame, context, out);
         m_raw.Discard(total);
         if (error != FrameError::None)
             return error;
@@ -96,7 +96,7 @@ FrameError CFrameAssembler::Process(const StreamContext& context, std::vector<Re
     return FrameError::None;
 }
 
-FrameError CFrameAssembler::AcceptFragment(const std::uint8_t* frame, std::uint32_t, const StreamContext& context,
+FrameError CFrameAssembler::AcceptFragment(const std::uint8_t* frame, const StreamContext& context,
                                            std::vector<ReceivedMessage>& out)
 {
     const FragmentHeader header = FragmentHeader::Read(frame + 4);

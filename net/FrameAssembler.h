@@ -63,7 +63,7 @@ public:
     std::int32_t GetExpectedReply(std::int32_t* lastFragment = nullptr) const;
 
 private:
-    FrameError AcceptFragment(const std::uint8_t* frame, std::uint32_t n, const StreamContext& context,
+    FrameError AcceptFragment(const std::uint8_t* frame, const StreamContext& context,
                               std::vector<ReceivedMessage>& out);
     FrameError AcceptPush(const FragmentHeader& header, const std::uint8_t* frame, const StreamContext& context,
                           std::vector<ReceivedMessage>& out);
