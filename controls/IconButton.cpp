@@ -3,6 +3,8 @@
 #include "controls/ButtonColors.h"
 #include "controls/SysColors.h"
 
+#include "platform/ui/Resources.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -32,6 +34,16 @@ int CIconButton::SetIcons(const QImage& hot, const QImage& normal) {
     }
     update();
     return kButtonOk;
+}
+
+int CIconButton::LoadIcons(int hotId, int normalId) {
+    auto load = [](int id) {
+        return QImage::fromData(platform::LoadResourceData(platform::ResourceType::Icon, id));
+    };
+    const QImage hot = load(hotId);
+    if (normalId == kGreyedIcon)
+        return SetIcons(hot, GreyedCopy{});
+    return SetIcons(hot, normalId == 0 ? QImage() : load(normalId));
 }
 
 int CIconButton::SetIcons(const QImage& hot, GreyedCopy) {

@@ -39,6 +39,10 @@ public:
     explicit CIconButton(QWidget* parent = nullptr);
     ~CIconButton() override;
 
+    // As the normal icon's resource id: a greyed copy of the hot icon; 0 means no normal icon.
+    static constexpr int kGreyedIcon = -2;
+    // Icon resources at their own size; a missing hot icon leaves the button without icons.
+    int LoadIcons(int hotId, int normalId);
     // A null hot icon leaves the button without icons; a null normal icon means the hot icon is used in
     // every state.
     int SetIcons(const QImage& hot, const QImage& normal = QImage());

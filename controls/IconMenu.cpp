@@ -252,9 +252,13 @@ bool CIconMenu::RemoveItem(int positionOrId, std::uint32_t flags) {
     return true;
 }
 
-std::uint32_t CIconMenu::EnableMenuItem(int positionOrId, std::uint32_t flags) {
+QAction* CIconMenu::LocateAction(int positionOrId, std::uint32_t flags) {
     const auto found = Locate(positionOrId, flags);
-    QAction* action = found ? found->menu->ActionAt(found->position) : nullptr;
+    return found ? found->menu->ActionAt(found->position) : nullptr;
+}
+
+std::uint32_t CIconMenu::EnableMenuItem(int positionOrId, std::uint32_t flags) {
+    QAction* action = LocateAction(positionOrId, flags);
     if (action == nullptr)
         return 0xFFFFFFFF;
     const std::uint32_t previous = action->isEnabled() ? MF_ENABLED : MF_GRAYED;
@@ -263,8 +267,7 @@ std::uint32_t CIconMenu::EnableMenuItem(int positionOrId, std::uint32_t flags) {
 }
 
 std::uint32_t CIconMenu::CheckMenuItem(int positionOrId, std::uint32_t flags) {
-    const auto found = Locate(positionOrId, flags);
-    QAction* action = found ? found->menu->ActionAt(found->position) : nullptr;
+    QAction* action = LocateAction(positionOrId, flags);
     if (action == nullptr)
         return 0xFFFFFFFF;
     const std::uint32_t previous = action->isChecked() ? MF_CHECKED : MF_UNCHECKED;

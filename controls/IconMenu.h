@@ -136,6 +136,7 @@ private:
     std::optional<Found> FindMenuOption(int id);
     std::vector<Found> FindAll(int id);
     std::optional<Found> Locate(int positionOrId, std::uint32_t flags);
+    QAction* LocateAction(int positionOrId, std::uint32_t flags);
     bool InsertAt(int position, std::uint32_t flags, int id, const QString& text, std::unique_ptr<CIconMenu> popup);
     void AlignTabs();
     void BuildFrom(std::span<const platform::MenuItem> rows);

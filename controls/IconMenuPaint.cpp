@@ -30,6 +30,7 @@ void DrawRadioDot(QPainter& painter, int x, int y, COLORREF colour) {
     painter.restore();
 }
 
+
 // The greyed look of an item's picture: composed onto the menu colour, everything that is neither the
 // face nor the highlight colour becomes a shadow shape with a highlight copy one pixel right and down.
 void DrawDisabledImage(QPainter& painter, QPoint at, const QImage& image) {
@@ -54,6 +55,14 @@ void DrawDisabledImage(QPainter& painter, QPoint at, const QImage& image) {
             }
         painter.drawImage(at + offset, shape);
     }
+}
+
+// An item's picture, or its greyed look (placed by each look on its own).
+void DrawItemImage(QPainter& painter, const MenuItemPaint& paint, QPoint at, QPoint greyedAt) {
+    if (paint.grayed)
+        DrawDisabledImage(painter, greyedAt, paint.item->image);
+    else
+        painter.drawImage(at, paint.item->image);
 }
 
 } // namespace
@@ -136,10 +145,7 @@ void CIconMenu::DrawItemClassic(QPainter& painter, const MenuItemPaint& paint) {
             Draw3dRect(painter, frame, light, shadow);
         else
             FrameRect(painter, frame, face);
-        if (paint.grayed)
-            DrawDisabledImage(painter, {l + 2, t + dy + 2}, item.image);
-        else
-            painter.drawImage(QPoint(l + 2, t + dy + 2), item.image);
+        DrawItemImage(painter, paint, {l + 2, t + dy + 2}, {l + 2, t + dy + 2});
     } else if (paint.checked) {
         const WinRect box{l + 1, t + dy + 2, l + iw + 1, t + dy + ih + 2};
         FillSolidRect(painter, box,
@@ -210,10 +216,7 @@ void CIconMenu::DrawItemFlat(QPainter& target, const MenuItemPaint& given) {
             FillSolidRect(painter, inner, face);
             FrameRect(painter, {l, t + dy, l + iw + 4, t + dy + ih + 4}, face);
         }
-        if (paint.grayed)
-            DrawDisabledImage(painter, {l + 2, t + dy + 2}, item.image);
-        else
-            painter.drawImage(QPoint(l + 3, t + dy + 2), item.image);
+        DrawItemImage(painter, paint, {l + 3, t + dy + 2}, {l + 2, t + dy + 2});
     } else if (paint.checked) {
         const WinRect box{l + 2, t + dy + 2, l + iw + 2, t + dy + ih + 3};
         FillSolidRect(painter, box, checkedBox);

@@ -87,6 +87,15 @@ TEST(IconButtonIcons, GreyedCopyKeepsBlackAndTruncatesTheGrey) {
     EXPECT_EQ(qRed(grey.pixel(2, 0)), 29); // 0.114 * 255, and the mask stays
 
     CIconButton button;
+    EXPECT_EQ(button.LoadIcons(128, CIconButton::kGreyedIcon), kButtonOk);
+    ASSERT_FALSE(button.HotIcon().isNull()) << "the program's own icon resource";
+    EXPECT_FALSE(button.NormalIcon().isNull());
+    button.LoadIcons(128, 0);
+    EXPECT_TRUE(button.NormalIcon().isNull());
+    button.LoadIcons(999999, 128);
+    EXPECT_TRUE(button.HotIcon().isNull()) << "a missing hot icon: no icons at all";
+    EXPECT_TRUE(button.NormalIcon().isNull());
+
     button.SetIcons(icon, CIconButton::GreyedCopy{});
     EXPECT_EQ(button.NormalIcon().pixel(1, 0), qRgb(76, 76, 76));
     button.SetIcons(QImage(), icon);
