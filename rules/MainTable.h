@@ -70,6 +70,30 @@ public:
     int SumCardPoints(int, const int*, int) const override { return 0; }
     int OnPlayerFinished(int chair) override;
 
+    // This game's patterns: singles, pairs, triples and the five-card hands, their order, and the plays the
+    // table accepts (the first lead of a game must show the diamond four).
+    int ClassifyPlay(int n, const int* cards, PatternRecord& record) const override;
+    int ComparePatterns(int n, const int* newCards, const PatternRecord& newRecord, const int* oldCards,
+                        const PatternRecord& oldRecord) const override;
+    int ComparePlaysEx(int n, const int* a, const int* b) const override;
+    int ValidatePlay(int x, const int* cards, int count, int declaredType, int* out) override;
+    int RecognizeSingle(const Histogram& hist, PatternRecord& record) const override;
+    int RecognizeStraight(const Histogram& hist, PatternRecord& record, int least) const override;
+    int GetPatternValue(const Histogram& faces, int type) const override;
+    virtual int GetFirstIndex(const Histogram& hist, int mode) const;
+    int RecognizeFourPlusOne(const Histogram& hist, PatternRecord& record) const;
+    int IsFourPlusOne(const Histogram& faces) const;
+    // Five cards of one suit among the first n entries; empty places count for nothing.
+    int IsFlush(int n, const int* cards, PatternRecord& record) const;
+    // The largest face x 10 + suit, leaving out the "A" and the "2"; 0 when no card counts.
+    int GetStraightValue(const Histogram& hist) const;
+    // The card's face-histogram slot: the face, or 14 + face for a joker; 0 for no card.
+    int GetCardRank(int id) const;
+    // Entries other than -1 among the first 13.
+    int CountCards(const int* list) const;
+    // The last non-zero card-histogram slot, -1 when empty: suit decides before face between equal plays.
+    int GetHighestIndex(const Histogram& hist) const;
+
     virtual void BuildDeckFromLists(const DealHands& hands, const DealBottom& bottom);
     // Bouts per game from the server's settings file; 1 without it.
     void ReadLeastBout();
@@ -86,6 +110,8 @@ public:
     const std::array<int, kMainChairs>& RunningTotals() const { return m_totals; }
 
 protected:
+    int MatchSingle(const Histogram& hist, const Histogram& faces, PatternRecord& record) const;
+    int MatchStraight(const Histogram& hist, PatternRecord& record) const;
     // A card this game deals: no joker, "3", "A", "2" or king of spades.
     static bool IsDealable(int suit, int face);
     // The first finisher a result names, or the current banker when it names none.

@@ -2,6 +2,7 @@
 // joker bomb, the run options and wild cards.
 
 #include "support_cards.h"
+#include "support_patterns.h"
 
 #include "rules/PatternTable.h"
 
@@ -94,17 +95,6 @@ TEST(GenericPatterns, RunTestWithTheLowEndOption)
     EXPECT_EQ(table.CheckRun(faces({3, 3, 4, 4}), 3, 2, low), 0);
 }
 
-int Compare(const CPatternTable& table, const char* newCards, const char* oldCards)
-{
-    const PlayList a = Play(newCards);
-    const PlayList b = Play(oldCards);
-    PatternRecord ra;
-    PatternRecord rb;
-    table.ClassifyPlay(kPlayListSize, a.data(), ra);
-    table.ClassifyPlay(kPlayListSize, b.data(), rb);
-    return table.ComparePatterns(kPlayListSize, a.data(), ra, b.data(), rb);
-}
-
 TEST(GenericPatterns, BombsStandAboveTheOtherKinds)
 {
     GenericTable table(OPT_BOMB_CARRIES_ONE);
@@ -128,7 +118,7 @@ TEST(GenericPatterns, BombsStandAboveTheOtherKinds)
         {"5d", "5c", 0},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(Compare(table, r.newCards, r.oldCards), r.result) << r.newCards << " against " << r.oldCards;
+        EXPECT_EQ(test::ClassifyAndCompare(table, r.newCards, r.oldCards), r.result) << r.newCards << " against " << r.oldCards;
 }
 
 TEST(GenericPatterns, WildCardsFillWhatAPatternLacks)
