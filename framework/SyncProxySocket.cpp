@@ -1,11 +1,19 @@
 #include "framework/SyncProxySocket.h"
 
-#include "platform/core/Clock.h"
-
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 namespace framework {
+
+namespace {
+
+enum class Outcome : std::uint8_t { Running, Ready, Failed };
+
+constexpr int kPollSliceMs = 20;
+
+} // namespace
 
 bool CSyncProxySocket::ConnectWait(const std::string& targetHost, int targetPort, int proxyType,
                                    const std::string& proxyHost, int proxyPort,
@@ -35,34 +43,39 @@ bool CSyncProxySocket::ConnectWait(const std::string& targetHost, int targetPort
         return false;
     }
     m_ready = false;
-    const std::uint32_t start = platform::GetTickCount();
-    const std::uint32_t limit = static_cast<std::uint32_t>(std::max(seconds, 0)) * 1000u;
     if (!Connect(targetHost, targetPort)) {
         Close();
         return false;
     }
-    for (;;) {
-        if (m_ready) {
-            return true;
+    net::IRequestWait& wait = m_wait != nullptr ? *m_wait : m_builtInWait;
+    std::atomic<Outcome> outcome{Outcome::Running};
+    std::atomic<bool> stop{false};
+    // Only this thread touches the socket until it is joined.
+    std::thread negotiation([&] {
+        while (!stop) {
+            if (m_ready) {
+                outcome = Outcome::Ready;
+                break;
+            }
+            // A failed negotiation has closed the socket and a refused connect left nothing pending:
+            // neither can still become a tunnel, so there is no point in waiting out the time.
+            if (GetSocket() == -1 || (GetPendingOperation() == ProxyOperation::None && !IsConnectInProgress()) ||
+                !PollOnce(kPollSliceMs)) {
+                outcome = Outcome::Failed;
+                break;
+            }
         }
-        // A failed negotiation has closed the socket and a refused connect left nothing pending: neither
-        // can still become a tunnel, so there is no point in waiting out the time.
-        if (GetSocket() == -1 || (GetPendingOperation() == ProxyOperation::None && !IsConnectInProgress())) {
-            Close();
-            return false;
-        }
-        const std::uint32_t elapsed = platform::GetTickCount() - start;
-        if (elapsed >= limit) {
-            Close();
-            return false;
-        }
-        // Short slices keep the deadline honest under a clock that tests move by hand.
-        const int slice = static_cast<int>(std::min<std::uint32_t>(limit - elapsed, 50));
-        if (!PollOnce(slice)) {
-            Close();
-            return false;
-        }
+        wait.Wake();
+    });
+    const std::uint32_t limit = static_cast<std::uint32_t>(std::max(seconds, 0)) * 1000u;
+    wait.WaitUntil([&] { return outcome.load() != Outcome::Running; }, limit);
+    stop = true;
+    negotiation.join();
+    if (outcome.load() == Outcome::Ready) {
+        return true;
     }
+    Close();
+    return false;
 }
 
 } // namespace framework

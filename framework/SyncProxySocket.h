@@ -1,8 +1,10 @@
 #pragma once
-// The proxy socket with a blocking connect: it runs the socket's notifications itself until the tunnel is
+// The proxy socket with a blocking connect: the negotiation runs on a helper thread while the caller
+// waits in the program's wait primitive (the GUI's paint-only wait during start-up), until the tunnel is
 // ready or the time-out passes. The framework then hands the socket to its connection (Detach).
 
 #include "framework/ProxySocket.h"
+#include "net/RequestWait.h"
 
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@ public:
     bool ConnectWait(const std::string& targetHost, int targetPort, int proxyType, const std::string& proxyHost,
                      int proxyPort, const std::optional<std::string>& user, const std::string& password,
                      int seconds);
+    // The wait that ConnectWait blocks in; null puts back the built-in one.
+    void SetWait(net::IRequestWait* wait) { m_wait = wait; }
 
 protected:
     void OnNegotiationFailed(ProxyOperation) override {}
@@ -25,6 +29,8 @@ protected:
 
 private:
     bool m_ready = false;
+    net::CConditionWait m_builtInWait;
+    net::IRequestWait* m_wait = nullptr;
 };
 
 } // namespace framework

@@ -23,8 +23,9 @@ std::atomic<std::int32_t> g_connectionIds{0};
 
 constexpr std::size_t kLongestKeyHost = 31;
 constexpr std::uint32_t kWorkerStartMs = 5100;
-constexpr int kCloseWaitRounds = 30;
-constexpr std::uint32_t kCloseWaitSliceMs = 100;
+// Requests in flight get 3 s to leave; looked at often, so that a close does not linger after they have.
+constexpr int kCloseWaitRounds = 300;
+constexpr std::uint32_t kCloseWaitSliceMs = 10;
 
 std::string PeerKey(const char* host, int port)
 {

@@ -71,6 +71,11 @@ bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, Read
             if (!OnRawData(peer, block.data(), static_cast<std::uint32_t>(got))) {
                 peer.assembler.Append(block.data(), static_cast<std::uint32_t>(got));
             }
+            if (static_cast<std::uint32_t>(got) < blockSize) {
+                // The socket had no more just now; what comes later wakes the poll again, and one
+                // system call less per message counts on a near server.
+                break;
+            }
             continue;
         }
         if (got == 0) {

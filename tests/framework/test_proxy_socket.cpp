@@ -306,6 +306,28 @@ TEST(ProxySocket, AStallingProxyEndsAtTheDeadline)
     EXPECT_EQ(proxy.Received(), (Bytes{5, 1, 0}));
 }
 
+// The GUI puts its paint-only wait here; the negotiation must not need the waiting thread.
+TEST(ProxySocket, ConnectWaitBlocksInTheWaitItIsGiven)
+{
+    class CountingWait final : public net::IRequestWait {
+    public:
+        bool WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) override
+        {
+            ++waits;
+            return inner.WaitUntil(ready, timeoutMs);
+        }
+        void Wake() override { inner.Wake(); }
+        int waits = 0;
+        net::CConditionWait inner;
+    } wait;
+    FakeProxy proxy({FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(10),
+                     FakeProxy::Send(Concat({{5, 0, 0, 1}, kLoopback, kPort})), FakeProxy::Echo()});
+    CSyncProxySocket socket;
+    socket.SetWait(&wait);
+    EXPECT_TRUE(socket.ConnectWait("127.0.0.1", kTargetPort, 3, "127.0.0.1", proxy.Port(), std::nullopt, "", 5));
+    EXPECT_EQ(wait.waits, 1);
+}
+
 TEST(ProxySocket, DetachHandsTheSocketOverAndNoLongerClosesIt)
 {
     FakeProxy proxy({FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(10),

@@ -339,3 +339,43 @@ TEST_F(ConnectionTest, AttachTakesOverAConnectedSocket)
     connection->Close();
     ExpectScriptsRan();
 }
+
+namespace {
+
+// Stands where the GUI's paint-only wait will stand: it only counts, then waits as the built-in one does.
+class CountingWait final : public net::IRequestWait {
+public:
+    bool WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) override
+    {
+        ++waits;
+        return m_inner.WaitUntil(ready, timeoutMs);
+    }
+    void Wake() override
+    {
+        ++wakes;
+        m_inner.Wake();
+    }
+    std::atomic<int> waits{0};
+    std::atomic<int> wakes{0};
+
+private:
+    net::CConditionWait m_inner;
+};
+
+} // namespace
+
+TEST_F(ConnectionTest, RequestsWaitInTheWaitTheOwnerGives)
+{
+    CountingWait wait;
+    connection->SetRequestWait(&wait);
+    server.AddScript({ExpectGreeting(), ExpectRequest(2001), Reply(2002), ExpectRequest(2003), WaitClientClose()});
+    ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
+    EXPECT_TRUE(Request(*connection, 2001, {}, true).ok);
+    EXPECT_EQ(wait.waits.load(), 1);
+    EXPECT_GE(wait.wakes.load(), 1);
+    EXPECT_TRUE(Request(*connection, 2003, {}, false).ok);
+    EXPECT_EQ(wait.waits.load(), 1);
+    connection->Close();
+    connection->SetRequestWait(nullptr);
+    ExpectScriptsRan();
+}
