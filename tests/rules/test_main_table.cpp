@@ -4,6 +4,8 @@
 #include "rules/MainTable.h"
 #include "rules/ResultOffsets.h"
 
+#include "platform/core/Clock.h"
+
 #include "test_table_settings.h"
 
 #include <gtest/gtest.h>
@@ -387,14 +389,63 @@ TEST_F(Hand, RecordsCarryTheHandOnlyWhenShown)
     EXPECT_EQ(shortBuffer[20], 0xEE);
 }
 
+TEST_F(Hand, TheSnapshotShowsOnlyTheReceiversCards)
+{
+    Start(MakeDeal(1));
+    const int a = m_chairOf[0];
+    const int banker = m_chairOf[1];
+    PlaySingle(a);
+    ASSERT_EQ(m_table->GetSnapshotSize(), 6080);
+    std::vector<std::uint8_t> bytes(6080);
+    m_table->FillSnapshot(bytes, 6080, banker, 0);
+    TableSnapshot snap{};
+    ASSERT_TRUE(ReadRecord(bytes, snap));
+    EXPECT_EQ(snap.chairCount, 3);
+    EXPECT_EQ(snap.totalCards, 54);
+    EXPECT_EQ(snap.minRun[1], 5);
+    EXPECT_EQ(snap.banker, banker);
+    EXPECT_EQ(snap.bottom[0], m_table->BottomList()[0]);
+    EXPECT_EQ(snap.bottom[15], -1);
+    EXPECT_NE(snap.chairCards[banker][0], -1);
+    EXPECT_EQ(snap.chairCards[a][0], -1);
+    EXPECT_EQ(snap.lastPlayer, a);
+    EXPECT_EQ(snap.lastPlay[0], CARD_DIAMOND_4);
+    EXPECT_EQ(snap.playCounter, 1);
+
+    m_table->FillSnapshot(bytes, 6080, a, 0);
+    ASSERT_TRUE(ReadRecord(bytes, snap));
+    EXPECT_EQ(snap.bottom[0], -1) << "the bottom is the banker's to see";
+    EXPECT_NE(snap.chairCards[a][11], -1);
+    EXPECT_EQ(snap.chairCards[a][12], -1);
+    m_table->FillSnapshot(bytes, 6080, a, 1);
+    ASSERT_TRUE(ReadRecord(bytes, snap));
+    EXPECT_EQ(snap.chairCards[a][0], -1);
+}
+
 TEST(MainTableRules, TurnTimeoutsAndSettings)
 {
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
     CMainTable table;
     table.SetSettingsDir(std::filesystem::temp_directory_path().string() + "/kmqt_no_such_dir/");
     table.ReadLeastBout();
     EXPECT_EQ(table.BoutsPerGame(), 1);
     table.SetCurrentChair(1);
     EXPECT_EQ(table.CheckTurnTimeout(1, 0), 1);
+    // Between games a chair the system plays for hands the turn to the first chair it does not.
+    table.ChairFlags()[0] = 2;
+    table.ChairFlags()[2] = 2;
+    EXPECT_EQ(table.CheckTurnTimeout(0, 5), 0);
+    clock.Advance(6000);
+    EXPECT_EQ(table.CheckTurnTimeout(0, 5), 1);
+    EXPECT_EQ(table.CheckTurnTimeout(2, 5), 1);
+    table.ChairFlags()[1] = 2;
+    EXPECT_EQ(table.CheckTurnTimeout(2, 5), 0);
+    // During a game an overdue turn belongs to the current chair.
+    table.SetStateBits(STATE_PLAYING);
+    EXPECT_EQ(table.CheckTurnTimeout(2, 5), 1);
+    EXPECT_EQ(table.IsReadyForNewGame(), 0);
+    table.ClearStateBits(STATE_PLAYING);
     EXPECT_EQ(table.EvalChairPair(0, 1, 5), 0);
     EXPECT_EQ(table.EvalChairPair(1, 1, 5), -5);
     EXPECT_EQ(table.SumCardPoints(0, EmptyPlayList().data(), 0), 0);

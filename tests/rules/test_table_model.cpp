@@ -330,5 +330,63 @@ TEST(TableResult, LevelTitlesAreCutOnAWholeCharacter)
     EXPECT_EQ(table.PlayerAt(0)->score, 5);
 }
 
+
+TEST(TableResult, ReportsRecordsAndAReplayedResult)
+{
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    MoneyTable table;
+    for (int c = 0; c < 3; ++c)
+        table.Seat(c, 20, 0);
+    int chair = -1;
+    ASSERT_EQ(table.StartGame(chair, OpenParams()), 1);
+    clock.Advance(125000);
+    std::vector<std::uint8_t> result(static_cast<std::size_t>(table.GetGameResultSize()));
+    table.FinishGame(result, 0, 0, false, {});
+
+    std::vector<std::uint8_t> record(CGameTable::kGameRecordHeadSize + 3 * CGameTable::kPlayerReportSize);
+    const RecordBytes head = RecordBytes(record).first(CGameTable::kGameRecordHeadSize);
+    const RecordBytes reports = RecordBytes(record).subspan(CGameTable::kGameRecordHeadSize);
+    EXPECT_EQ(table.FillGameRecord(result, 0, 0, 77, head, reports), 3);
+    EXPECT_EQ(ReadRecordInt(head, 0), 3);
+    EXPECT_EQ(ReadRecordInt(head, 4), 7);
+    EXPECT_EQ(ReadRecordInt(head, 8), 77);
+    EXPECT_EQ(ReadRecordInt(head, 16), 1) << "not every chair plays for deposits";
+    const auto report = [&](int c, std::size_t field) {
+        return ReadRecordInt(reports, CGameTable::kPlayerReportSize * static_cast<std::size_t>(c) + field);
+    };
+    EXPECT_EQ(report(2, 0), 102);
+    EXPECT_EQ(report(2, 4), 7);
+    EXPECT_EQ(report(2, 12), 2);
+    EXPECT_EQ(report(2, 28), 20);
+    EXPECT_EQ(report(2, 64), -8);
+    EXPECT_EQ(report(2, 56), 1);
+    EXPECT_EQ(report(0, 52), 1);
+    EXPECT_EQ(report(0, 36), 2);
+    EXPECT_EQ(report(0, 40), 125);
+    table.AddMinutesPlayed(reports);
+    EXPECT_EQ(table.PlayerAt(1)->minutesPlayed, 2);
+
+    // Replaying a stored result puts the reports' figures back on the players.
+    EXPECT_EQ(table.ReplayStoredResult(record, {}), 0) << "nothing stored";
+    table.SetStoredResult(std::vector<std::uint8_t>(static_cast<std::size_t>(table.GetGameResultSize())), 0);
+    WriteRecordInt(reports, 64, 50); // chair 0 won 50 instead
+    EXPECT_EQ(table.ReplayStoredResult(record, {}), 1);
+    EXPECT_EQ(table.PlayerAt(0)->score, 70);
+    EXPECT_EQ(table.PlayerAt(2)->score, 12);
+    WriteRecordInt(head, 0, 2);
+    table.PlayerAt(0)->score = 1;
+    EXPECT_EQ(table.ReplayStoredResult(record, {}), 1);
+    EXPECT_EQ(table.PlayerAt(0)->score, 1) << "a record of another table size changes nothing";
+
+    std::vector<std::uint8_t> scores(4 + 3 * CGameTable::kScoreEntrySize);
+    EXPECT_EQ(table.FillScoreRecords(scores, {}), 0);
+    table.ChairFlags().fill(1);
+    EXPECT_EQ(table.FillScoreRecords(scores, {{0, "x"}}), 1);
+    EXPECT_EQ(ReadRecordInt(scores, 0), 3);
+    EXPECT_EQ(ReadRecordInt(scores, 4 + 52 + 16), 101);
+    EXPECT_EQ(ReadRecordInt(scores, 4 + 52 + 24), table.PlayerAt(1)->score);
+}
+
 } // namespace
 } // namespace rules
