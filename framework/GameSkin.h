@@ -13,8 +13,11 @@
 #include <map>
 #include <string>
 
-class QMenu;
 class QWidget;
+
+namespace controls {
+class CIconMenu;
+}
 
 namespace platform {
 class SkinLibrary;
@@ -69,8 +72,9 @@ public:
     // LeftIn, LeftOut, RightIn, RightOut; returns RightOut.
     virtual COLORREF GetFrameColors(std::array<COLORREF, 4>& colors) const;
 
-    // Fills `menu` with the skin items (checked: the current one), a separator and "更多皮肤...".
-    void BuildSkinMenu(QMenu& menu) const;
+    // Loads the skin menu into `menu` and fills its popup with the skin items (checked: the current one), a
+    // separator and "更多皮肤..."; returns the popup, null when the menu resource is missing.
+    controls::CIconMenu* BuildSkinMenu(controls::CIconMenu& menu) const;
 
     // The skin.ini of a table index (menu command - kSkinCommandFirst); empty when there is none.
     std::string GetSkinPathAt(int index) const;

@@ -4,73 +4,53 @@
 
 #include "resources/SkinMenu.h"
 
-#include "platform/ui/MenuTemplate.h"
+#include "controls/IconMenu.h"
 
-#include <QAction>
+#include "platform/ui/MessageReceiver.h"
+
 #include <QMenu>
 #include <QWidget>
 
 namespace framework {
 
-namespace {
-
-constexpr const char* kMoreSkins = "更多皮肤...";
-
-QAction* MakeCommand(const QString& text, int id, QMenu& menu) {
-    auto* action = new QAction(text, &menu);
-    action->setData(id);
-    return action;
-}
-
-int CommandOf(const QAction* action) {
-    if (!action)
-        return 0;
-    const int built = platform::MenuCommandId(action);
-    return built != 0 ? built : action->data().toInt();
-}
-
-} // namespace
-
-void CGameSkin::BuildSkinMenu(QMenu& menu) const {
-    QMenu resource;
-    platform::BuildMenu(resources::kSkinMenu.items, &resource);
-    QMenu* popup = resource.actions().isEmpty() ? nullptr : resource.actions().front()->menu();
-    // The resource's popup is copied item by item, so the finished menu owns everything it shows.
-    if (popup)
-        for (QAction* action : popup->actions())
-            if (platform::MenuCommandId(action) != resources::ID_SKIN_MORE)
-                menu.addAction(MakeCommand(action->text(), platform::MenuCommandId(action), menu));
+controls::CIconMenu* CGameSkin::BuildSkinMenu(controls::CIconMenu& menu) const {
+    using namespace controls;
+    if (!menu.LoadMenu(resources::kSkinMenu))
+        return nullptr;
+    CIconMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return nullptr;
 
     // Items go in at the top, sixteen table indices at a time and each run from its highest index down, so
-    // every run reads upwards in the menu and later runs sit above earlier ones.
+    // every run reads downwards in index order and later runs sit above earlier ones.
     const int last = m_skins.empty() ? -1 : m_skins.rbegin()->first;
     for (int runStart = 0; runStart <= last; runStart += 16) {
         for (int index = runStart + 15; index >= runStart; --index) {
             const auto it = m_skins.find(index);
             if (it == m_skins.end())
                 continue;
-            QAction* item = MakeCommand(QString::fromStdString(GetSkinName(it->second)), kSkinCommandFirst + index,
-                                        menu);
-            item->setCheckable(true);
-            item->setChecked(IsCurrent(it->second) != 0);
-            menu.insertAction(menu.actions().isEmpty() ? nullptr : menu.actions().front(), item);
+            const int id = kSkinCommandFirst + index;
+            popup->InsertItem(0, MF_BYPOSITION | MF_OWNERDRAW, id, QString::fromStdString(GetSkinName(it->second)));
+            popup->ModifyItem(std::nullopt, id, nullptr, 0);
+            popup->CheckMenuItem(id, MF_BYCOMMAND | (IsCurrent(it->second) ? MF_CHECKED : MF_UNCHECKED));
         }
     }
-    if (!m_skins.empty()) {
-        QAction* afterSkins = static_cast<int>(menu.actions().size()) > GetSkinCount()
-                                  ? menu.actions()[GetSkinCount()]
-                                  : nullptr;
-        menu.insertSeparator(afterSkins);
-    }
-    menu.addAction(MakeCommand(QString::fromUtf8(kMoreSkins), kSkinCommandMore, menu));
+    if (!m_skins.empty())
+        popup->InsertItem(GetSkinCount(), MF_BYPOSITION | MF_SEPARATOR, 0, QString());
+    // The resource's own item carries a command of its own; the menu ends with the skin page instead.
+    popup->RemoveItem(resources::ID_SKIN_MORE, MF_BYCOMMAND);
+    popup->AppendItem(MF_STRING, kSkinCommandMore, QStringLiteral("更多皮肤..."));
+    return popup;
 }
 
 int CGameSkin::TrackSkinMenu(int x, int y, QWidget* owner) {
-    QMenu menu(owner);
-    BuildSkinMenu(menu);
+    controls::CIconMenu menu;
+    controls::CIconMenu* popup = BuildSkinMenu(menu);
+    if (!popup)
+        return 0;
     // Right-aligned at x, as the caption button that asks for it sits at the frame's right edge.
-    const QPoint at(x - menu.sizeHint().width(), y);
-    return CommandOf(menu.exec(at));
+    const int width = popup->Widget()->sizeHint().width();
+    return popup->TrackPopupMenu(controls::TPM_RETURNCMD, x - width, y, platform::HandleOf(owner));
 }
 
 } // namespace framework

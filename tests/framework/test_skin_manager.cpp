@@ -3,6 +3,8 @@
 
 #include "framework/GameSkin.h"
 
+#include "controls/IconMenu.h"
+
 #include "tests/support/TempDir.h"
 
 #include "platform/core/Ini.h"
@@ -68,11 +70,18 @@ std::ostream& operator<<(std::ostream& out, const MenuRow& row) {
 }
 
 std::vector<MenuRow> Rows(const CGameSkin& skin) {
-    QMenu menu;
-    skin.BuildSkinMenu(menu);
+    controls::CIconMenu menu;
+    const controls::CIconMenu* popup = skin.BuildSkinMenu(menu);
     std::vector<MenuRow> rows;
-    for (const QAction* action : menu.actions())
-        rows.push_back(action->isSeparator() ? MenuRow{} : MenuRow{action->text(), action->data().toInt(), action->isChecked()});
+    if (!popup)
+        return rows;
+    const auto actions = popup->Widget()->actions();
+    EXPECT_EQ(actions.size(), popup->GetMenuItemCount());
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        const controls::IconMenuItem* item = popup->GetItem(i);
+        EXPECT_FALSE(item->HasImage());
+        rows.push_back(item->id == 0 ? MenuRow{} : MenuRow{item->text, item->id, actions[i]->isChecked()});
+    }
     return rows;
 }
 
@@ -187,6 +196,7 @@ TEST_F(SkinFolder, TrackedMenuReturnsTheChosenCommandOrZero) {
         QTimer::singleShot(0, [keys] {
             QWidget* popup = QApplication::activePopupWidget();
             ASSERT_NE(popup, nullptr);
+            popup->grab().save(QStringLiteral(KMQT_BINARY_DIR "/skin_menu.png"));
             for (int key : keys) {
                 QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
                 QApplication::sendEvent(popup, &event);
