@@ -2,6 +2,7 @@
 
 #include "net/WireFrame.h"
 #include "support_connection.h"
+#include "platform/core/Clock.h"
 #include "tools/testserver/core/Loopback.h"
 #include "tools/testserver/core/TestServer.h"
 
@@ -377,5 +378,30 @@ TEST_F(ConnectionTest, RequestsWaitInTheWaitTheOwnerGives)
     EXPECT_EQ(wait.waits.load(), 1);
     connection->Close();
     connection->SetRequestWait(nullptr);
+    ExpectScriptsRan();
+}
+
+// Request time-outs count on the program's clock, so a test can let half a minute pass in an instant.
+TEST_F(ConnectionTest, ATimeOutRunsOnTheProgramsClock)
+{
+    server.AddScript({ExpectGreeting(), ExpectRequest(), WaitClientClose()});
+    ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+        while (!done) {
+            clock.Advance(1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    const std::uint32_t start = clock.GetTickCount();
+    const auto answer = Request(*connection, 2001, {}, true, 30000);
+    const std::uint32_t waited = clock.GetTickCount() - start;
+    done = true;
+    ticker.join();
+    EXPECT_TRUE(answer.timedOut);
+    EXPECT_GE(waited, 30000u);
+    connection->Close();
     ExpectScriptsRan();
 }
