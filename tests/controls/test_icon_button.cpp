@@ -190,6 +190,16 @@ TEST(IconButtonHover, FlatButtonLightsUpUnlessADragEnters) {
     EXPECT_FALSE(button.IsHot());
 }
 
+TEST(IconButtonTooltip, TextShowsOnlyWhileActive) {
+    CIconButton button;
+    button.SetTooltipText("微笑", false);
+    EXPECT_TRUE(button.toolTip().isEmpty());
+    button.SetTooltipText("微笑", true);
+    EXPECT_EQ(button.toolTip(), "微笑");
+    button.SetTooltipText(QString(), true); // no text: nothing changes
+    EXPECT_EQ(button.toolTip(), "微笑");
+}
+
 TEST(IconButtonClicks, DoubleClickActsAsTwoPresses) {
     CIconButton button;
     button.resize(24, 24);
