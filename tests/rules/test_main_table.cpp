@@ -220,6 +220,25 @@ TEST(MainTableDeal, EveryShuffledDealSkipsTheSameFifteen)
     }
 }
 
+TEST(MainTableDeal, ADeckWithoutEnoughCardsToDealEndsTheDeal)
+{
+    struct ShortDeck : CMainTable {
+        void DealFrom(std::vector<int> ids)
+        {
+            BuildDeck(ids);
+            m_dealChair = 0;
+            DealCards();
+        }
+    };
+    ShortDeck table;
+    // Only cards this game never deals, then two it does: the walk gives those two and stops.
+    table.DealFrom({0, 11, 12, 13, 52, 5, 53, 6});
+    EXPECT_EQ(table.CountHeld(0), 1);
+    EXPECT_EQ(table.CountHeld(2), 1);
+    EXPECT_EQ(table.OwnerOf(5), 0);
+    EXPECT_EQ(table.OwnerOf(6), 2);
+}
+
 TEST_F(Hand, PassesFreeTheLeadAndTheBankerOutFirstEndsTheHand)
 {
     Start(MakeDeal(0));
