@@ -168,6 +168,37 @@ TEST(IconButtonPaint, ThreeDimensionalEdgesFrameAndFocus) {
     EXPECT_NE(test::PixelAt(focused, 4, 4), test::PixelAt(framed, 4, 4));
 }
 
+TEST(IconButtonPaint, DisabledLabelAndIconAreEmbossed) {
+    CIconButton button;
+    button.SetFlat(false);
+    button.resize(80, 28);
+    QFont font = button.font();
+    font.setPixelSize(14);
+    font.setStyleStrategy(QFont::NoAntialias);
+    button.setFont(font);
+    button.setText("出牌");
+    button.SetIcons(SolidIcon(Qt::darkBlue));
+    const QImage enabled = Draw(button, false, false);
+    const QImage disabled = Draw(button, false, false, true);
+    test::Keep(enabled, "icon_button_3d_label");
+    test::Keep(disabled, "icon_button_3d_disabled");
+    auto count = [](const QImage& image, COLORREF colour, QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += test::PixelAt(image, x, y) == colour;
+        return n;
+    };
+    const QRect labelArea(24, 3, 52, 22);
+    const QRect iconArea(3, 6, 16, 16);
+    EXPECT_GT(count(enabled, 0, labelArea), 10);
+    EXPECT_EQ(count(disabled, 0, labelArea), 0);
+    EXPECT_GT(count(disabled, GetSysColor(COLOR_BTNSHADOW), labelArea), 10);
+    EXPECT_GT(count(disabled, GetSysColor(COLOR_BTNHIGHLIGHT), labelArea), 10);
+    EXPECT_EQ(count(disabled, RGB(0, 0, 128), iconArea), 0);
+    EXPECT_GT(count(disabled, GetSysColor(COLOR_BTNSHADOW), iconArea), 200);
+}
+
 TEST(IconButtonHover, FlatButtonLightsUpUnlessADragEnters) {
     CIconButton button;
     button.resize(24, 24);
