@@ -68,6 +68,13 @@ ServerStep Serve()
     return {ServerStep::Kind::Serve, 0, {}, 0, {}};
 }
 
+ServerStep Handle(std::function<std::optional<ServerAnswer>(const ClientRequest&)> handler)
+{
+    ServerStep step{ServerStep::Kind::Handle, 0, {}, 0, {}};
+    step.handler = std::move(handler);
+    return step;
+}
+
 } // namespace script
 
 CTestServer::CTestServer(const net::CodecSettings& codec, bool withCrc) : m_codec(codec), m_withCrc(withCrc) {}
@@ -276,6 +283,7 @@ bool CTestServer::RunStep(CServerSession& session, const ServerStep& step, std::
         }
         return true;
     case ServerStep::Kind::Serve:
+    case ServerStep::Kind::Handle:
         while (!m_stopping) {
             std::optional<ClientRequest> request = session.ReadRequest(50);
             if (!request) {
@@ -284,7 +292,17 @@ bool CTestServer::RunStep(CServerSession& session, const ServerStep& step, std::
                 }
                 continue;
             }
-            if (request->needsReply && !session.Reply(request->messageId, request->code, request->data)) {
+            std::optional<ServerAnswer> answer;
+            if (step.kind == ServerStep::Kind::Serve) {
+                answer = ServerAnswer{request->code, request->data};
+            } else {
+                std::lock_guard lock(m_lock);
+                m_requests.push_back(*request);
+            }
+            if (step.handler) {
+                answer = step.handler(*request);
+            }
+            if (request->needsReply && answer && !session.Reply(request->messageId, answer->code, answer->data)) {
                 return true;
             }
         }

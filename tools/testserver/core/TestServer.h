@@ -18,6 +18,11 @@
 
 namespace tools {
 
+struct ServerAnswer {
+    std::uint32_t code = 0;
+    Bytes data;
+};
+
 struct ServerStep {
     enum class Kind : std::uint8_t {
         ExpectGreeting,
@@ -30,6 +35,7 @@ struct ServerStep {
         Close,
         WaitClientClose,
         Serve,
+        Handle,
     };
     Kind kind = Kind::Delay;
     std::uint32_t code = 0; // ExpectRequest: the code wanted (0: any); Reply, Push: the code sent
@@ -38,6 +44,8 @@ struct ServerStep {
     // SendBytes: builds the bytes when the step runs, from the session and the last request read (null
     // before the first), so that a test can break frames made for this connection.
     std::function<Bytes(CServerSession&, const ClientRequest*)> build;
+    // Handle: the answer to each request that needs one; nothing leaves it unanswered.
+    std::function<std::optional<ServerAnswer>(const ClientRequest&)> handler;
 };
 
 using ServerScript = std::vector<ServerStep>;
@@ -57,6 +65,8 @@ ServerStep WaitClientClose(std::uint32_t timeoutMs = 5000);
 // Until the client closes (or the server stops): answers every request that needs a reply with its own
 // code and data.
 ServerStep Serve();
+// As Serve, with the handler's answers; the requests are kept for Requests().
+ServerStep Handle(std::function<std::optional<ServerAnswer>(const ClientRequest&)> handler);
 } // namespace script
 
 class CTestServer {

@@ -1,0 +1,93 @@
+#include "support_app.h"
+
+#include "platform/ui/Messages.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace apptest {
+
+RecordingStatusView::RecordingStatusView(std::shared_ptr<std::vector<StatusEvent>> log) : m_log(std::move(log)) {
+    m_label.resize(360, 80);
+    m_label.setAlignment(Qt::AlignCenter);
+}
+
+void RecordingStatusView::ShowText(const std::string& utf8, int seconds) {
+    m_log->push_back({utf8, seconds});
+    m_label.setText(QString::fromStdString(utf8));
+    m_label.show();
+}
+
+void RecordingStatusView::HideStatus() {
+    m_log->push_back({});
+    m_label.hide();
+}
+
+TestApp::TestApp() : CGameApp("kmqt", 21430, 1, 1) {}
+
+TestApp::~TestApp() {
+    StopCommThread();
+    m_connection.reset();
+}
+
+int TestApp::ShowMessageBox(const std::string& utf8, unsigned) {
+    messageBoxes.push_back(utf8);
+    return messageBoxAnswer;
+}
+
+bool TestApp::LaunchProcess(const std::string& path, const std::vector<std::string>& argv) {
+    launches.push_back({path, argv});
+    return true;
+}
+
+framework::CGameApp::BrowserLauncher TestApp::GetBrowserLauncher() const {
+    return [opened = browserOpened, lock = browserLock](const std::string& address) {
+        std::lock_guard guard(*lock);
+        opened->push_back(address);
+        return true;
+    };
+}
+
+std::unique_ptr<framework::IStatusView> TestApp::CreateStatusView() {
+    auto view = std::make_unique<RecordingStatusView>(statusLog);
+    m_statusView = view.get();
+    return view;
+}
+
+framework::CGameConnection& TestApp::MakeConnection() {
+    m_connection = std::make_unique<framework::CGameConnection>(*this);
+    return *m_connection;
+}
+
+platform::LRESULT LobbyWindow::OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
+                                         platform::MessageBlockPtr block) {
+    LobbyMessage entry{message, wParam, lParam, false, 0, {}};
+    if (const auto* data = platform::BlockAs<platform::CopyData>(block)) {
+        entry.hasCopyData = true;
+        entry.copyKind = data->dwData;
+        entry.bytes = data->bytes;
+    }
+    received.push_back(std::move(entry));
+    return 1;
+}
+
+std::string Record(const std::vector<std::string>& fields) {
+    std::string record;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            record += '|';
+        record += fields[i];
+    }
+    return record;
+}
+
+void PumpFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        platform::ProcessPendingMessages();
+    }
+}
+
+} // namespace apptest
