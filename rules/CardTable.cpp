@@ -58,8 +58,7 @@ CCardTable::CCardTable(int tableId, int roomValue, int levelUnit, int chairCount
       m_autoTurnSeconds(autoTurnSeconds),
       m_highestBid(highestBid),
       m_lowestBid(lowestBid),
-      m_defaultBid(defaultBid),
-      m_settingsDir(platform::ExecutableDir())
+      m_defaultBid(defaultBid)
 {
     if (minRunTable)
         std::copy_n(minRunTable, kMinRunSize, m_minRun.begin());
@@ -144,7 +143,7 @@ int CCardTable::ChooseNextFirstPlayer(ConstRecordBytes, int)
 
 std::string CCardTable::SettingsPath(const char* file) const
 {
-    return m_settingsDir + file;
+    return (m_settingsDir.empty() ? platform::ExecutableDir() : m_settingsDir) + file;
 }
 
 void CCardTable::ShuffleDeck()

@@ -154,7 +154,6 @@ public:
     bool DebugDealEnabled() const { return m_debugDeal; }
     // Folder of the settings files, ending in '/'; the executable's folder unless set.
     void SetSettingsDir(std::string dir) { m_settingsDir = std::move(dir); }
-    const std::string& SettingsDir() const { return m_settingsDir; }
 
     int TotalCards() const { return m_totalCards; }
     int Decks() const { return m_decks; }
@@ -227,6 +226,8 @@ protected:
     int m_finishedCount = 0;
 
     bool m_debugDeal = false;
+    // Empty until set: the executable's folder is looked up only when a file is read, so the short-lived
+    // tables of the client never ask for it.
     std::string m_settingsDir;
 };
 
