@@ -167,14 +167,17 @@ TEST_F(WaitDialog, PaintsNewBandsWhileTheGuiThreadWaits) {
     QImage first;
     QImage second;
     const auto start = platform::GetTickCount();
+    std::uint32_t firstAt = 0;
     // The grabs are taken from inside the wait, which holds every message but the dialog's own.
     platform::BlockingWait(
         [&] {
-            const auto elapsed = platform::GetTickCount() - start;
-            if (first.isNull() && elapsed >= 100)
+            const auto now = platform::GetTickCount();
+            if (first.isNull() && now - start >= 100) {
                 first = dialog.grab().toImage();
-            if (!first.isNull() && second.isNull() && elapsed >= 500)
+                firstAt = now;
+            } else if (!first.isNull() && now - firstAt >= 400) {
                 second = dialog.grab().toImage();
+            }
             return !second.isNull();
         },
         5000);
