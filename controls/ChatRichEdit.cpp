@@ -1,5 +1,5 @@
 #include "controls/ChatRichEdit.h"
-#include "controls/FontNames.h"
+#include "platform/core/FontNames.h"
 #include "controls/QtColors.h"
 
 #include "net/PathUtil.h"
@@ -45,7 +45,7 @@ int CChatRichEdit::SetAutoUrlDetect(bool on) {
 }
 
 int CChatRichEdit::SetDefaultFont() {
-    QFont font(QString::fromStdString(MapFontFamily(kMarkupDefaultFace)));
+    QFont font(QString::fromStdString(platform::MapFontFamily(kMarkupDefaultFace)));
     font.setPixelSize(12);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
@@ -74,7 +74,7 @@ QTextCharFormat CChatRichEdit::DefaultRunFormat() const {
 
 QTextCharFormat CChatRichEdit::ToTextFormat(const CharFormat& cf) {
     QTextCharFormat format;
-    format.setFontFamilies({QString::fromStdString(MapFontFamily(cf.faceName))});
+    format.setFontFamilies({QString::fromStdString(platform::MapFontFamily(cf.faceName))});
     format.setFontPointSize(PointSize(cf.heightTwips));
     // Colours beyond the 24 colour bits are taken for their colour bits.
     format.setForeground(ToQColor(cf.color & 0xFFFFFF));

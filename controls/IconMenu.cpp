@@ -1,5 +1,5 @@
 #include "controls/IconMenu.h"
-#include "controls/FontNames.h"
+#include "platform/core/FontNames.h"
 #include "controls/IconMenuWidget.h"
 
 #include "platform/ui/Messages.h"
@@ -39,7 +39,7 @@ CIconMenu::~CIconMenu() {
 }
 
 QFont CIconMenu::MenuFont(bool bold) {
-    QFont font(QString::fromStdString(MapFontFamily(kChineseFontFamily)));
+    QFont font(QString::fromStdString(platform::MapFontFamily(platform::kChineseFontFamily)));
     font.setPixelSize(12);
     font.setBold(bold);
     // Menus draw crisp text, in exactly the colours the looks give it.

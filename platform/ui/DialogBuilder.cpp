@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include "platform/core/FontNames.h"
+
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -138,8 +140,8 @@ int MulDiv(int a, int b, int c) {
 
 QFont DialogFont(const DialogTemplate& dialog) {
     QFont font;
-    // The resource's face first; the Chinese faces a Linux desktop has stand in when it is missing.
-    font.setFamilies({QString::fromUtf8(dialog.fontFace), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Zen Hei")});
+    // The templates name Windows Chinese faces; the one font mapping of the program picks what we draw with.
+    font.setFamilies({QString::fromStdString(MapFontFamily(dialog.fontFace))});
     font.setPointSize(dialog.fontPointSize > 0 ? dialog.fontPointSize : 9);
     return font;
 }
@@ -164,7 +166,7 @@ DialogUnits BuildDialog(const DialogTemplate& dialog, QWidget* host, const Contr
             control = DefaultControl(item, host);
         if (control->parentWidget() != host)
             control->setParent(host);
-        control->setProperty(kControlIdProperty, item.id);
+        SetDlgCtrlID(control, item.id);
         QRect rect = units.ToPixels(item.x, item.y, item.cx, item.cy);
         // A combo box's height in a template includes its drop-down list; the box itself is one line.
         if (item.kind == ControlKind::ComboBox)
@@ -188,6 +190,11 @@ QWidget* GetDlgItem(const QWidget* host, int id) {
             return child;
     }
     return nullptr;
+}
+
+void SetDlgCtrlID(QWidget* control, int id) {
+    if (control)
+        control->setProperty(kControlIdProperty, id);
 }
 
 int GetDlgCtrlID(const QWidget* control) {

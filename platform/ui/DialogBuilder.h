@@ -42,5 +42,7 @@ DialogUnits BuildDialog(const DialogTemplate& dialog, QWidget* host, const Contr
 // matches).
 QWidget* GetDlgItem(const QWidget* host, int id);
 int GetDlgCtrlID(const QWidget* control);
+// For controls made in code rather than from a template (the face picker's buttons carry the face id).
+void SetDlgCtrlID(QWidget* control, int id);
 
 } // namespace platform

@@ -1,7 +1,7 @@
 // The chat log's document after markup: runs with their sizes, colours and faces, links, face pictures.
 
 #include "controls/ChatRichEdit.h"
-#include "controls/FontNames.h"
+#include "platform/core/FontNames.h"
 #include "support_images.h"
 
 #include <QApplication>
@@ -49,7 +49,7 @@ QString Texts(const std::vector<Run>& runs) {
     return parts.join('|');
 }
 
-const QString kChinese = QString::fromStdString(std::string(kChineseFontFamily));
+const QString kChinese = QString::fromStdString(std::string(platform::kChineseFontFamily));
 
 class ChatLog : public ::testing::Test {
 protected:

@@ -1,6 +1,6 @@
 // The off-screen drawing context, the Windows font names, and the gradient on a display of few colours.
 
-#include "controls/FontNames.h"
+#include "platform/core/FontNames.h"
 #include "controls/Gradient.h"
 #include "controls/MemDC.h"
 #include "support_images.h"
@@ -35,12 +35,12 @@ TEST(MemDC, DrawingInTargetCoordinatesReachesTheTargetInOneCopyAtTheEnd) {
 }
 
 TEST(FontNames, WindowsChineseFacesDrawWithTheInstalledChineseFont) {
-    const std::string chinese(kChineseFontFamily);
-    EXPECT_EQ(MapFontFamily("宋体"), chinese);
-    EXPECT_EQ(MapFontFamily("黑体"), chinese);
-    EXPECT_EQ(MapFontFamily("SimSun"), chinese);
-    EXPECT_EQ(MapFontFamily(""), chinese);
-    EXPECT_EQ(MapFontFamily("DejaVu Sans"), "DejaVu Sans");
+    const std::string chinese(platform::kChineseFontFamily);
+    EXPECT_EQ(platform::MapFontFamily("宋体"), chinese);
+    EXPECT_EQ(platform::MapFontFamily("黑体"), chinese);
+    EXPECT_EQ(platform::MapFontFamily("SimSun"), chinese);
+    EXPECT_EQ(platform::MapFontFamily(""), chinese);
+    EXPECT_EQ(platform::MapFontFamily("DejaVu Sans"), "DejaVu Sans");
     EXPECT_EQ(QFontInfo(QFont(QString::fromStdString(chinese))).family(), QString::fromStdString(chinese))
         << "the font package is installed";
 }

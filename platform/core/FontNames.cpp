@@ -1,10 +1,10 @@
-#include "controls/FontNames.h"
+#include "platform/core/FontNames.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
-namespace controls {
+namespace platform {
 
 namespace {
 
@@ -29,4 +29,4 @@ std::string MapFontFamily(std::string_view faceName) {
     return std::string(faceName);
 }
 
-} // namespace controls
+} // namespace platform

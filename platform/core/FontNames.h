@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace controls {
+namespace platform {
 
 inline constexpr std::string_view kChineseFontFamily = "WenQuanYi Zen Hei";
 
@@ -13,4 +13,4 @@ inline constexpr std::string_view kChineseFontFamily = "WenQuanYi Zen Hei";
 // empty name), the name itself otherwise.
 std::string MapFontFamily(std::string_view faceName);
 
-} // namespace controls
+} // namespace platform
