@@ -35,11 +35,13 @@ net::CodecSettings Settings(bool compress)
     return {kKey, 128, net::kCipherAes, compress ? net::kCompressZlib : 0u};
 }
 
+// The cipher is looked up once, as the codec does; the key is set up per message.
 Bytes RawAes(const Bytes& in, bool encrypt)
 {
+    static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
     Bytes out(in.size() + 16);
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    EVP_CipherInit_ex(ctx, EVP_aes_128_ecb(), nullptr, kKey, nullptr, encrypt ? 1 : 0);
+    EVP_CipherInit_ex(ctx, cipher, nullptr, kKey, nullptr, encrypt ? 1 : 0);
     EVP_CIPHER_CTX_set_padding(ctx, 0);
     int n = 0;
     const int whole = static_cast<int>(in.size() - in.size() % 16);

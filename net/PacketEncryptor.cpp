@@ -1,6 +1,5 @@
 #include "net/PacketEncryptor.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <cstring>
@@ -9,12 +8,17 @@
 namespace net {
 namespace {
 
+// Looked up once and then shared read-only by every thread: looking the cipher up by name at each key
+// set-up costs as much as deciphering a small message.
 const EVP_CIPHER* CipherFor(int keyBits)
 {
+    static const EVP_CIPHER* const aes128 = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
+    static const EVP_CIPHER* const aes192 = EVP_CIPHER_fetch(nullptr, "AES-192-ECB", nullptr);
+    static const EVP_CIPHER* const aes256 = EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr);
     switch (keyBits) {
-    case 128: return EVP_aes_128_ecb();
-    case 192: return EVP_aes_192_ecb();
-    case 256: return EVP_aes_256_ecb();
+    case 128: return aes128;
+    case 192: return aes192;
+    case 256: return aes256;
     default: return nullptr;
     }
 }
@@ -41,10 +45,7 @@ void CAesCipher::ContextFree::operator()(EVP_CIPHER_CTX* context) const
 
 CAesCipher::CAesCipher() = default;
 
-CAesCipher::~CAesCipher()
-{
-    OPENSSL_cleanse(m_key, sizeof m_key);
-}
+CAesCipher::~CAesCipher() = default;
 
 bool CAesCipher::SetKey(const std::uint8_t* key, int keyBits)
 {
@@ -53,7 +54,7 @@ bool CAesCipher::SetKey(const std::uint8_t* key, int keyBits)
     m_keyBits = 0;
     if (key == nullptr || CipherFor(keyBits) == nullptr)
         return false;
-    std::memcpy(m_key, key, static_cast<std::size_t>(keyBits / 8));
+    m_key = key;
     m_keyBits = keyBits;
     return true;
 }
@@ -121,8 +122,14 @@ bool CPacketEncryptor::Process(const std::uint8_t* key, int keyBits, const std::
     std::uint8_t tail[16] = {};
     if (length != whole)
         std::memcpy(tail, input + whole, length - whole);
-    if (!m_cipher.EncryptEcb(input, output, whole) || !m_cipher.EncryptEcb(tail, output + whole, 16))
+    if (input == output) {
+        // In place the padded tail can join the whole blocks, and one cipher call does them all.
+        std::memcpy(output + whole, tail, 16);
+        if (!m_cipher.EncryptEcb(output, output, whole + 16))
+            return false;
+    } else if (!m_cipher.EncryptEcb(input, output, whole) || !m_cipher.EncryptEcb(tail, output + whole, 16)) {
         return false;
+    }
     if (outputLength != nullptr)
         *outputLength = whole + 16;
     return true;

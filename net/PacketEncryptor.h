@@ -38,8 +38,9 @@ private:
     Context m_decrypt;
     bool m_encryptKeyed = false;
     bool m_decryptKeyed = false;
+    // Not owned, like the codec's: the key bytes are read when a direction is first keyed.
+    const std::uint8_t* m_key = nullptr;
     int m_keyBits = 0;
-    std::uint8_t m_key[32] = {};
 };
 
 class CPacketEncryptor {
@@ -51,9 +52,10 @@ public:
     static std::uint32_t OutputLength(std::uint32_t length) { return length - length % 16 + 16; }
 
     // Fails unless flags hold kCipherAes and the key is usable. Flag 1 encrypts `length` bytes into
-    // OutputLength(length) bytes. Flag 2 decrypts the input's whole blocks and writes exactly that many
-    // bytes, never more than the input; a trailing partial block is left out. With a null output only
-    // OutputLength(length) is reported. `outputLength` gets the bytes written (or needed).
+    // OutputLength(length) bytes (also in place, when the buffer has that much room). Flag 2 decrypts the
+    // input's whole blocks and writes exactly that many bytes, never more than the input; a trailing
+    // partial block is left out. With a null output only OutputLength(length) is reported.
+    // `outputLength` gets the bytes written (or needed).
     bool Process(const std::uint8_t* key, int keyBits, const std::uint8_t* input, std::uint32_t length,
                  std::uint8_t* output, std::uint32_t* outputLength, std::uint32_t flags);
 
