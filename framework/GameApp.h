@@ -38,7 +38,7 @@ inline constexpr std::uint32_t kOptionRandomTable = 1u << 6;  // word B
 // Message box types and answers of ShowMessageBox.
 inline constexpr unsigned MB_OK = 0x0;
 inline constexpr unsigned MB_YESNO = 0x4;
-inline constexpr unsigned MB_ICONHAND = 0x10;
+inline constexpr unsigned MB_ICONSTOP = 0x10;
 inline constexpr unsigned MB_ICONINFORMATION = 0x40;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
@@ -154,6 +154,22 @@ public:
     std::string GetAdvertUrl() const;
     std::string GetMachineId() const;
 
+    // The timed boxes over the main window: the modal one returns IDOK or IDCANCEL and writes the seconds
+    // left back; the modeless one returns at once and closes the main window when it ends.
+    struct TimedBoxArgs {
+        std::string okText;
+        std::string cancelText;
+        int type = 0;
+        int extraHeight = 0;
+        int extraWidth = 0;
+        bool okOnly = false;
+        bool okFocus = false;
+    };
+    virtual int TimedMessageBox(const std::string& utf8, int& seconds, const TimedBoxArgs& args);
+    virtual void TimedMessage(const std::string& utf8, int seconds, const TimedBoxArgs& args);
+
+    // The status dialog's window, HWND{} before the communication thread starts.
+    platform::HWND GetStatusWnd() const;
     // Status texts through the communication thread; nothing happens without one.
     void ShowStatus(const std::string& utf8, int show);
     bool ShowStatusFor(const std::string& utf8, int seconds);

@@ -1,6 +1,9 @@
 #include "framework/GameApp.h"
 
 #include "framework/CommMessages.h"
+#include "framework/CommWaitView.h"
+#include "framework/GameSkin.h"
+#include "framework/TimedMsgBox.h"
 #include "framework/GameCommThread.h"
 #include "framework/GameConnection.h"
 #include "framework/StatusRelay.h"
@@ -23,7 +26,9 @@ constexpr std::uint32_t kFailureShownMs = 3000;
 } // namespace
 
 bool CGameApp::InitInstance() {
-    net::InitLog("Game", kLogFlags);
+    net::InitLog("Game", kLogFlags, GetAppDir());
+    if (CGameSkin* skin = GetSkin())
+        skin->Load();
     if (!ParseCommandLine())
         return false;
     // Sockets, the socket window class and the rich-edit library need no start on this system.
@@ -33,6 +38,8 @@ bool CGameApp::InitInstance() {
 }
 
 int CGameApp::ExitInstance() {
+    if (CGameSkin* skin = GetSkin())
+        skin->Unload();
     try {
         net::ShutdownLog();
     } catch (...) {
@@ -97,7 +104,7 @@ bool CGameApp::StartCommThread() {
         m_statusRelay = std::make_unique<CStatusRelay>(CreateStatusView());
     m_commThread = CGameCommThread::Start(m_statusRelay->GetSafeHwnd());
     if (!m_commThread) {
-        ShowMessageBox("通讯线程创建失败。", MB_OK | MB_ICONHAND);
+        ShowMessageBox("通讯线程创建失败。", MB_OK | MB_ICONSTOP);
         return false;
     }
     return true;
@@ -130,7 +137,7 @@ int CGameApp::ShowMessageBox(const std::string& utf8, unsigned type) {
     QMessageBox box;
     box.setWindowTitle(QString::fromStdString(m_args.title));
     box.setText(QString::fromStdString(utf8));
-    box.setIcon((type & MB_ICONHAND) ? QMessageBox::Critical : QMessageBox::Information);
+    box.setIcon((type & MB_ICONSTOP) ? QMessageBox::Critical : QMessageBox::Information);
     if ((type & 0xF) == MB_YESNO) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
@@ -141,7 +148,44 @@ int CGameApp::ShowMessageBox(const std::string& utf8, unsigned type) {
 }
 
 std::unique_ptr<IStatusView> CGameApp::CreateStatusView() {
-    return nullptr;
+    const CGameSkin* skin = GetSkin();
+    return std::make_unique<CCommWaitView>(skin != nullptr ? skin->GetSkinPath() : std::string());
+}
+
+platform::HWND CGameApp::GetStatusWnd() const {
+    return m_statusRelay && m_statusRelay->View() ? m_statusRelay->View()->Window() : platform::HWND{};
+}
+
+namespace {
+
+TimedMsgSettings MakeTimedSettings(const std::string& utf8, int seconds, const CGameApp::TimedBoxArgs& args,
+                                   const std::string& title) {
+    TimedMsgSettings settings;
+    settings.text = QString::fromStdString(utf8);
+    settings.okText = QString::fromStdString(args.okText);
+    settings.cancelText = QString::fromStdString(args.cancelText);
+    settings.caption = QString::fromStdString(title);
+    settings.seconds = seconds;
+    settings.type = args.type;
+    settings.extraHeight = args.extraHeight;
+    settings.extraWidth = args.extraWidth;
+    settings.okOnly = args.okOnly;
+    settings.okFocus = args.okFocus;
+    return settings;
+}
+
+} // namespace
+
+int CGameApp::TimedMessageBox(const std::string& utf8, int& seconds, const TimedBoxArgs& args) {
+    CTimedMsgBox box(MakeTimedSettings(utf8, seconds, args, m_args.title), platform::WidgetFromHandle(m_mainWnd));
+    const int result = box.DoModal();
+    seconds = box.SecondsLeft();
+    return result;
+}
+
+void CGameApp::TimedMessage(const std::string& utf8, int seconds, const TimedBoxArgs& args) {
+    CTimedMsgWnd::Create(MakeTimedSettings(utf8, seconds, args, m_args.title), platform::WidgetFromHandle(m_mainWnd),
+                         m_mainWnd);
 }
 
 } // namespace framework

@@ -25,11 +25,14 @@ CGameConnection::CGameConnection(CGameApp& app, const std::uint8_t* key, int key
                                  std::uint32_t compressionFlags)
     : CSocketConnection(key, keyBits, cipherFlags, compressionFlags, true, kLargestPiece), m_app(app) {
     SetRequestWait(&m_wait);
+    m_proxySocket.SetWait(&m_wait);
 }
 
 CGameConnection::~CGameConnection() {
-    // The worker posts to the sink, a member of this class: it must stop before the members go.
+    // The worker posts to the sink, a member of this class: it must stop before the members go. The
+    // base class closes once more on its way out, in a wait of its own.
     Close();
+    SetRequestWait(nullptr);
 }
 
 void CGameConnection::SetCipherKey() {

@@ -97,6 +97,8 @@ protected:
     int SendOnly(std::uint32_t code, ConstBytes body);
 
 private:
+    // First, so that it outlives the members that wait in it.
+    CGuiRequestWait m_wait;
     CGameApp& m_app;
     int m_serverPort = 0;
     std::string m_serverName;
@@ -104,7 +106,6 @@ private:
     ProxyConfig m_proxy;
     CThreadMessageSink m_sink;
     CSyncProxySocket m_proxySocket;
-    CGuiRequestWait m_wait;
     net::PacketKey m_key{};
 };
 

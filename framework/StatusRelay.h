@@ -17,6 +17,8 @@ public:
     // seconds > 0: the view hides itself after that long; 0: it stays until hidden.
     virtual void ShowText(const std::string& utf8, int seconds) = 0;
     virtual void HideStatus() = 0;
+    // The window that shows them, for the skin change sent to it; HWND{} when there is none.
+    virtual platform::HWND Window() const { return {}; }
 };
 
 class CStatusRelay final : public platform::MessageReceiver {

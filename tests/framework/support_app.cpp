@@ -1,5 +1,7 @@
 #include "support_app.h"
 
+#include "net/CodecFlags.h"
+#include "net/PacketKey.h"
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
@@ -49,6 +51,8 @@ framework::CGameApp::BrowserLauncher TestApp::GetBrowserLauncher() const {
 }
 
 std::unique_ptr<framework::IStatusView> TestApp::CreateStatusView() {
+    if (realStatusDialog)
+        return CGameApp::CreateStatusView();
     auto view = std::make_unique<RecordingStatusView>(statusLog);
     m_statusView = view.get();
     return view;
@@ -71,6 +75,27 @@ platform::LRESULT LobbyWindow::OnMessage(platform::UINT message, platform::WPARA
     return 1;
 }
 
+net::CodecSettings ServerCodec() {
+    return net::CodecSettings{net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0};
+}
+
+std::string SeatRecord(std::uint16_t port, int optionsB, int lookOn) {
+    return Record({"7", "127.0.0.1", "301", std::to_string(kLobbyWnd), "99", std::to_string(kUserId), "5",
+                   std::to_string(kChair), std::to_string(lookOn), "0", "Table five", std::to_string(port), "4",
+                   std::to_string(optionsB), "8"});
+}
+
+void SeatOwnPlayer(TestApp& app) {
+    framework::PlayerInfo& own = *app.GetTables().Chair(kChair);
+    own = framework::PlayerInfo{};
+    own.userId = kUserId;
+    own.flags = 0x21;
+    own.tableNo = 5;
+    own.chair = kChair;
+    own.score = 1500;
+    own.SetUserName("自己");
+}
+
 std::string Record(const std::vector<std::string>& fields) {
     std::string record;
     for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -79,6 +104,19 @@ std::string Record(const std::vector<std::string>& fields) {
         record += fields[i];
     }
     return record;
+}
+
+FastClock::FastClock()
+    : m_scoped(m_clock), m_ticker([this] {
+          while (!m_done) {
+              m_clock.Advance(100);
+              std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          }
+      }) {}
+
+FastClock::~FastClock() {
+    m_done = true;
+    m_ticker.join();
 }
 
 void PumpFor(int ms) {

@@ -6,11 +6,15 @@
 #include "framework/GameApp.h"
 #include "framework/GameConnection.h"
 #include "framework/StatusRelay.h"
+#include "net/PacketCodec.h"
+#include "platform/core/Clock.h"
 #include "platform/ui/MessageReceiver.h"
 
 #include <QLabel>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -57,6 +61,8 @@ public:
     framework::CGameConnection& MakeConnection();
     RecordingStatusView* StatusView() const { return m_statusView; }
 
+    // The status texts go to the real status dialog instead of the recording view.
+    bool realStatusDialog = false;
     int messageBoxAnswer = framework::IDNO;
     std::vector<std::string> messageBoxes;
     std::vector<Launch> launches;
@@ -88,8 +94,36 @@ public:
     std::vector<LobbyMessage> received;
 };
 
+// The server's codec: the packet cipher under the built-in key, as a client without a key setting uses.
+net::CodecSettings ServerCodec();
+
+// The own seat of the tests: user 1234 in room 301 at table 5, chair 2, with the lobby window 4711.
+inline constexpr std::int32_t kUserId = 1234;
+inline constexpr std::int32_t kChair = 2;
+inline constexpr std::uint32_t kLobbyWnd = 4711;
+// The record for a server on 127.0.0.1:port; option word B as given.
+std::string SeatRecord(std::uint16_t port, int optionsB = 0, int lookOn = 0);
+// Puts the own player record at the own chair, as the lobby's table data does.
+void SeatOwnPlayer(TestApp& app);
+
 // A record of the lobby's form, fields joined by '|'.
 std::string Record(const std::vector<std::string>& fields);
+
+// Lets the program's clock run fast for the scope, so that pauses and time-outs pass in a moment.
+class FastClock {
+public:
+    FastClock();
+    ~FastClock();
+    FastClock(const FastClock&) = delete;
+    FastClock& operator=(const FastClock&) = delete;
+    platform::ManualClock& Clock() { return m_clock; }
+
+private:
+    platform::ManualClock m_clock;
+    platform::ScopedClock m_scoped;
+    std::atomic<bool> m_done{false};
+    std::thread m_ticker;
+};
 
 // Lets the GUI thread deliver what is posted to it for a while.
 void PumpFor(int ms);
