@@ -10,6 +10,7 @@
 #include "framework/LobbyArgs.h"
 #include "framework/LobbyRecords.h"
 #include "framework/PlayerTables.h"
+#include "framework/PortraitLists.h"
 #include "platform/ui/WindowTypes.h"
 
 #include <cstdint>
@@ -136,6 +137,10 @@ public:
     // The lobby's table data; true when the own record sits where the command line said.
     bool LoadTableData(ConstBytes payload);
     PlayerInfo* FindPlayer(std::int32_t userId) { return m_tables.FindPlayer(userId); }
+    // The portraits of one face, and of every seated player, from the lobby's portrait folder.
+    void LoadPortrait(std::int32_t faceId) { m_portraits.LoadPortrait(faceId, GetPortraitDir()); }
+    void LoadPortraits() { m_portraits.LoadPortraits(m_tables, GetPortraitDir()); }
+    const CPortraitLists& GetPortraits() const { return m_portraits; }
     std::int32_t GetPlayerChair(std::int32_t userId) const { return m_tables.GetPlayerChair(userId); }
 
     // Paths; directories end in '/'.
@@ -200,6 +205,7 @@ private:
     int m_resuming = 0;
     LobbyArgs m_args;
     CPlayerTables m_tables;
+    CPortraitLists m_portraits;
 
     std::string m_commandLine;
     std::string m_appDir;

@@ -1,11 +1,14 @@
 #include "support_app.h"
 
+#include "framework/CommWaitView.h"
 #include "net/CodecFlags.h"
 #include "net/PacketKey.h"
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <filesystem>
 
 namespace apptest {
 
@@ -51,8 +54,10 @@ framework::CGameApp::BrowserLauncher TestApp::GetBrowserLauncher() const {
 }
 
 std::unique_ptr<framework::IStatusView> TestApp::CreateStatusView() {
-    if (realStatusDialog)
-        return CGameApp::CreateStatusView();
+    if (realStatusDialog) {
+        const std::string skin = std::string(KMQT_BINARY_DIR) + "/skins/skin1/skin.ini";
+        return std::make_unique<framework::CCommWaitView>(std::filesystem::exists(skin) ? skin : std::string());
+    }
     auto view = std::make_unique<RecordingStatusView>(statusLog);
     m_statusView = view.get();
     return view;

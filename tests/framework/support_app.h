@@ -61,7 +61,7 @@ public:
     framework::CGameConnection& MakeConnection();
     RecordingStatusView* StatusView() const { return m_statusView; }
 
-    // The status texts go to the real status dialog instead of the recording view.
+    // The status texts go to the real status dialog, in the default skin, instead of the recording view.
     bool realStatusDialog = false;
     int messageBoxAnswer = framework::IDNO;
     std::vector<std::string> messageBoxes;
