@@ -24,8 +24,14 @@ bool Spawn(const std::string& path, const std::vector<std::string>& argv, bool s
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
-    const int rc = searchPath ? ::posix_spawnp(&pid, path.c_str(), nullptr, nullptr, args.data(), environ)
-                              : ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, args.data(), environ);
+    // The new program inherits nothing but the standard streams: no socket of ours, no lobby link.
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
+        return false;
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const int rc = searchPath ? ::posix_spawnp(&pid, path.c_str(), &actions, nullptr, args.data(), environ)
+                              : ::posix_spawn(&pid, path.c_str(), &actions, nullptr, args.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     return rc == 0;
 }
 

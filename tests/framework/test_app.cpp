@@ -11,6 +11,8 @@
 
 #include <cstring>
 
+#include <unistd.h>
+
 using apptest::LobbyWindow;
 using apptest::TestApp;
 using platform::HWND;
@@ -196,6 +198,25 @@ TEST(App, OpenUrlShowsTheAddressOpensItAndHandsTheRequestBack) {
     }
     ASSERT_GE(app.statusLog->size(), 1u);
     EXPECT_EQ(app.statusLog->at(0), (apptest::StatusEvent{"正在打开" + address.substr(0, 32) + "...", 20}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(App, ProgramsStartFromAnArgumentVectorAndInheritNoDescriptors) {
+    // Through a shell, "a;b" would split into two commands and the comparison would fail.
+    EXPECT_TRUE(framework::RunProgram("test", {"test", "a;b $(x)", "=", "a;b $(x)"}));
+    EXPECT_FALSE(framework::RunProgram("test", {"test", "a", "=", "b"}));
+    EXPECT_FALSE(framework::RunProgram("no-such-program-here", {"no-such-program-here"}));
+    EXPECT_FALSE(framework::SpawnProcess("/no/such/program", {"/no/such/program"}));
+
+    const int open = ::dup(1); // without close-on-exec
+    ASSERT_GE(open, 3);
+    const std::string check = "test ! -e /proc/self/fd/" + std::to_string(open);
+    EXPECT_TRUE(framework::RunProgram("sh", {"sh", "-c", check}));
+    ::close(open);
+    EXPECT_FALSE(framework::RunningExecutablePath().empty());
 }
 
 } // namespace
