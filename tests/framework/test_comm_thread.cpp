@@ -131,4 +131,24 @@ TEST(CommThread, StopEndsTheThreadOnceAndStatusNeedsAThread) {
     EXPECT_FALSE(app.HasCommThread());
 }
 
+// A thread that does not end in time is left to end by itself, never killed, and keeps what it uses even
+// when its object is gone.
+TEST(CommThread, AThreadLateToEndIsLeftToEndOnItsOwn) {
+    auto thread = CGameCommThread::Start(HWND{});
+    ASSERT_TRUE(thread);
+    const ThreadId id = thread->GetThreadId();
+    framework::CThreadMessageSink sink;
+    sink.SetThread(id);
+    for (std::uint32_t code = 0; code < 50; ++code)
+        PushFromWorker(sink, code);
+    thread->Stop(0); // no time at all: as a rule it has not ended yet and is left running
+    thread.reset();
+    bool gone = false;
+    for (int i = 0; i < 400 && !gone; ++i) {
+        gone = !PostThreadMessage(id, WM_USER);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(gone) << "the quit still ended it";
+}
+
 } // namespace
