@@ -4,6 +4,7 @@
 
 #include "framework/CommMessages.h"
 #include "framework/ProcessLauncher.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/TempDir.h"
 
@@ -217,6 +218,41 @@ TEST(App, ProgramsStartFromAnArgumentVectorAndInheritNoDescriptors) {
     EXPECT_TRUE(framework::RunProgram("sh", {"sh", "-c", check}));
     ::close(open);
     EXPECT_FALSE(framework::RunningExecutablePath().empty());
+}
+
+} // namespace
+
+namespace {
+
+class MainWindow final : public platform::MessageReceiver {
+public:
+    platform::LRESULT OnMessage(platform::UINT message, platform::WPARAM, platform::LPARAM,
+                                platform::MessageBlockPtr) override {
+        if (message == platform::WM_CLOSE)
+            ++closes;
+        return 0;
+    }
+    int closes = 0;
+};
+
+// The boxes answer by their own countdown, so no test waits for a hand on the keyboard.
+TEST(App, TimedBoxesAnswerByTheirCountdown) {
+    TestApp app;
+    MainWindow frame;
+    app.NotifyMainWindow(frame.GetSafeHwnd());
+    const TestApp::TimedBoxArgs question{"确定", "取消", 33};
+    int seconds = 2;
+    {
+        apptest::FastClock fast;
+        EXPECT_EQ(app.TimedMessageBox("游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", seconds, question),
+                  platform::IDCANCEL);
+    }
+    EXPECT_EQ(seconds, 0) << "the seconds left come back";
+
+    app.TimedMessage("与服务器连接断开。", 1, {"确定", "取消", 65});
+    for (int i = 0; i < 300 && frame.closes == 0; ++i)
+        apptest::PumpFor(10);
+    EXPECT_EQ(frame.closes, 1) << "the modeless box closes the main window when it ends";
 }
 
 } // namespace
