@@ -6,6 +6,8 @@
 #include "support_proxy.h"
 
 #include "framework/CommWaitDlg.h"
+#include "framework/GameSkin.h"
+#include "platform/ui/RecordingSkinLibrary.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/BlockingWait.h"
 #include "platform/ui/Messages.h"
@@ -245,6 +247,29 @@ TEST(AppStartup, ARecordOfTooFewFieldsEndsBeforeConnecting) {
     EXPECT_EQ(app.messageBoxes.size(), 1u);
     EXPECT_FALSE(app.HasCommThread());
     EXPECT_FALSE(app.GetConnection()->IsConnected());
+}
+
+class SkinnedApp final : public TestApp {
+public:
+    explicit SkinnedApp(const std::string& dir) : m_skin(library, dir, dir + "kmqt.ini") {}
+    framework::CGameSkin* GetSkin() override { return &m_skin; }
+    platform::RecordingSkinLibrary library;
+
+private:
+    framework::CGameSkin m_skin;
+};
+
+TEST(AppStartup, TheSkinLoadsFirstAndUnloadsAtTheEnd) {
+    Install install;
+    std::filesystem::create_directories(install.dir.Path() + "skins/skin1");
+    install.dir.Write("skins/skin1/skin.ini", "[SKIN]\nName=one\n");
+    SkinnedApp app(install.dir.Path());
+    app.SetAppDir(install.dir.Path());
+    app.SetCommandLine("too|few");
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.library.FunctionNames(), QStringList{"LoadSkin"}) << "loaded before the record is read";
+    app.ExitInstance();
+    EXPECT_EQ(app.library.FunctionNames(), (QStringList{"LoadSkin", "UnloadSkin"}));
 }
 
 } // namespace
