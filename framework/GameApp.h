@@ -86,7 +86,8 @@ public:
     virtual void LoadTablePlayers(const RandomTableRecord& record);
 
     // What stands in for the system's services; tests replace them.
-    // A modal message box with the given text and MB_ type; returns IDOK, IDYES or IDNO.
+    // A modal message box with the given text and MB_ type (MB_OK or MB_YESNO with an icon); returns IDOK,
+    // IDYES or IDNO.
     virtual int ShowMessageBox(const std::string& utf8, unsigned type);
     // Starts a program from an argument vector (argv[0] included), never through a shell.
     virtual bool LaunchProcess(const std::string& path, const std::vector<std::string>& argv);

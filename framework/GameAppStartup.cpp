@@ -2,16 +2,15 @@
 
 #include "framework/CommMessages.h"
 #include "framework/CommWaitView.h"
-#include "framework/GameSkin.h"
-#include "framework/TimedMsgBox.h"
 #include "framework/GameCommThread.h"
 #include "framework/GameConnection.h"
+#include "framework/GameSkin.h"
 #include "framework/StatusRelay.h"
+#include "framework/TimedMsgBox.h"
 #include "net/Log.h"
 #include "platform/ui/BlockingWait.h"
+#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Messages.h"
-
-#include <QMessageBox>
 
 #include <cstdio>
 
@@ -22,6 +21,7 @@ namespace {
 constexpr std::uint32_t kLogFlags = 0xA001D;
 constexpr std::uint32_t kCommThreadStopMs = 1000;
 constexpr std::uint32_t kFailureShownMs = 3000;
+constexpr int kMessageBoxSeconds = 30;
 
 } // namespace
 
@@ -134,17 +134,20 @@ bool CGameApp::ShowStatusFor(const std::string& utf8, int seconds) {
 }
 
 int CGameApp::ShowMessageBox(const std::string& utf8, unsigned type) {
-    QMessageBox box;
-    box.setWindowTitle(QString::fromStdString(m_args.title));
-    box.setText(QString::fromStdString(utf8));
-    box.setIcon((type & MB_ICONSTOP) ? QMessageBox::Critical : QMessageBox::Information);
+    // A timed box, so that a start nobody attends (or a headless run) never waits for ever; running out
+    // of time answers No.
+    int seconds = kMessageBoxSeconds;
+    TimedBoxArgs args;
     if ((type & 0xF) == MB_YESNO) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+        args.okText = "是";
+        args.cancelText = "否";
+        args.type = framework::MB_ICONASTERISK | framework::MB_OKCANCEL;
+        return TimedMessageBox(utf8, seconds, args) == platform::IDOK ? IDYES : IDNO;
     }
-    box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
-    return 1;
+    args.type = (type & MB_ICONSTOP) ? framework::MB_ICONHAND : 0;
+    args.okOnly = true;
+    TimedMessageBox(utf8, seconds, args);
+    return platform::IDOK;
 }
 
 std::unique_ptr<IStatusView> CGameApp::CreateStatusView() {

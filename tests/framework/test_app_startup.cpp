@@ -272,4 +272,14 @@ TEST(AppStartup, TheSkinLoadsFirstAndUnloadsAtTheEnd) {
     EXPECT_EQ(app.library.FunctionNames(), (QStringList{"LoadSkin", "UnloadSkin"}));
 }
 
+// Without a test's answers the question is a timed box: nobody answering means No, and the start ends.
+TEST(AppStartup, TheLobbyQuestionAnswersNoByItselfInTime) {
+    Install install;
+    framework::CGameApp app("kmqt", 21430, 1, 1);
+    app.SetAppDir(install.dir.Path());
+    app.SetCommandLine("7|h|301");
+    apptest::FastClock fast;
+    EXPECT_FALSE(app.ParseCommandLine());
+}
+
 } // namespace

@@ -85,6 +85,13 @@ TEST(LobbyArgs, CutsLongTextsAtAWholeCharacterOfTheirFileForm) {
     EXPECT_EQ(platform::Utf8ToCp936(args->title).size(), 126u) << "63 whole characters fit 127 bytes";
 }
 
+TEST(LobbyArgs, TheCommandLineIsTheArgumentsAfterTheProgram) {
+    const char* const argv[] = {"/opt/kmqt/kmqt", "7|h|301|4711|99|1234|5|2|0|0|Table", "five|21500"};
+    EXPECT_EQ(framework::CGameApp::JoinArguments(3, argv), "7|h|301|4711|99|1234|5|2|0|0|Table five|21500")
+        << "a title split by a shell comes back whole";
+    EXPECT_EQ(framework::CGameApp::JoinArguments(1, argv), "");
+}
+
 TEST(LobbyArgs, NumbersReadAsAtoiReadsThem) {
     EXPECT_EQ(framework::AtoiField(" -12x"), -12);
     EXPECT_EQ(framework::AtoiField("+7"), 7);
