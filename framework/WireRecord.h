@@ -35,8 +35,11 @@ std::optional<T> ReadRecord(ConstBytes bytes, std::size_t offset = 0) {
 template <class T>
 void AppendRecord(std::vector<std::uint8_t>& out, const T& record) {
     static_assert(std::is_trivially_copyable_v<T>);
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&record);
-    out.insert(out.end(), p, p + sizeof(T));
+    // resize and copy rather than insert: g++ 12 at -O2 misreads the insert into an empty vector as an
+    // overflow (-Wstringop-overflow).
+    const std::size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &record, sizeof(T));
 }
 
 // The field's code page 936 bytes up to its first NUL (or its end, when the sender left none).
