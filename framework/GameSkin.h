@@ -84,6 +84,9 @@ public:
     const std::string& GetPendingPath() const { return m_pendingPath; }
     void SetPendingPath(std::string path) { m_pendingPath = std::move(path); }
 
+    // The skin library itself, for the windows that tell it what they do (hide, change the skin).
+    platform::SkinLibrary& GetLibrary() const { return m_library; }
+
 protected:
     // An integer of the current skin.ini; the default without a skin.
     int GetSkinInt(const char* section, const char* key, int defaultValue) const;
