@@ -25,15 +25,6 @@ std::string IntToString(int n) {
 
 namespace {
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    return true;
-}
-
 // atoi's reading (leading white space, a sign, digits) without its overflow: the low 32 bits are kept,
 // which is all a colour component looks at.
 std::int32_t LeadingInt(std::string_view text) {
@@ -57,6 +48,15 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 } // namespace
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
 
 void EnsureHttpPrefix(std::string& address) {
     if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://"))

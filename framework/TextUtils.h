@@ -15,6 +15,9 @@ std::string& TrimSpaces(std::string& text);
 
 std::string IntToString(int n);
 
+// Whether `text` begins with `prefix`, ASCII letters compared without case.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
 // Puts "http://" in front unless the address already starts with "http://" or "https://" (in any case).
 void EnsureHttpPrefix(std::string& address);
 
