@@ -1,0 +1,5 @@
+// The client's window tests share one QApplication.
+
+#include "tests/support/QtApplicationEnvironment.h"
+
+KMQT_QT_APPLICATION_ENVIRONMENT("tests_client");
