@@ -23,6 +23,8 @@ namespace framework {
 namespace {
 
 constexpr controls::COLORREF kWhite = 0xFFFFFF;
+// The popup's one-pixel border lies around the grid.
+constexpr int kBorder = 1;
 
 bool HasBmpExtension(const std::filesystem::path& path) {
     std::string ext = path.extension().string();
@@ -74,8 +76,7 @@ CFacePicker::CFacePicker(std::string faceDir, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     m_faceCount = LoadFaces();
-    const QSize size = GetPickerSize();
-    resize(size);
+    resize(GetWindowSize());
 }
 
 CFacePicker::~CFacePicker() = default;
@@ -107,8 +108,8 @@ void CFacePicker::AddFace(int position, int faceId, const QImage& picture) {
     // id travels in 16 bits) can't pass for another face's.
     platform::SetDlgCtrlID(button, faceId <= kMaxFaces ? faceId : 0);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry((position % kFacesPerRow) * kFaceCellSize, (position / kFacesPerRow) * kFaceCellSize,
-                        kFaceCellSize, kFaceCellSize);
+    button->setGeometry(kBorder + (position % kFacesPerRow) * kFaceCellSize,
+                        kBorder + (position / kFacesPerRow) * kFaceCellSize, kFaceCellSize, kFaceCellSize);
     button->SetIcons(FaceImage(picture));
     button->SetTooltipText(tooltip, true);
     button->SetColor(controls::BTN_COLOR_BK_HOT, kWhite, false);
@@ -123,6 +124,10 @@ void CFacePicker::AddFace(int position, int faceId, const QImage& picture) {
 QSize CFacePicker::GetPickerSize() const {
     const int rows = (m_faceCount + kFacesPerRow - 1) / kFacesPerRow;
     return {kFacesPerRow * kFaceCellSize, rows * kFaceCellSize};
+}
+
+QSize CFacePicker::GetWindowSize() const {
+    return GetPickerSize() + QSize(2 * kBorder, 2 * kBorder);
 }
 
 controls::CIconButton* CFacePicker::GetButton(int position) const {
@@ -148,6 +153,8 @@ platform::LRESULT CFacePicker::OnMessage(platform::UINT message, platform::WPARA
 void CFacePicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void CFacePicker::focusOutEvent(QFocusEvent* event) {

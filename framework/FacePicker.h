@@ -41,8 +41,9 @@ public:
     // Button `position` of the grid for the face, with its tooltip from face.ini; replaces a button
     // already there.
     void AddFace(int position, int faceId, const QImage& picture);
-    // 240 wide, 24 per row of ten.
+    // The grid: 240 wide, 24 per row of ten. The window has a one-pixel border around it.
     QSize GetPickerSize() const;
+    QSize GetWindowSize() const;
     int GetFaceCount() const { return m_faceCount; }
     controls::CIconButton* GetButton(int position) const;
 

@@ -329,7 +329,7 @@ void CGameChatView::OnFaceButton() {
         m_picker = new CFacePicker(m_faceDir, this);
         m_picker->SetOwner(GetSafeHwnd());
     }
-    const QSize size = m_picker->GetPickerSize();
+    const QSize size = m_picker->GetWindowSize();
     // Bottom edge on the button's top edge, right edges lined up.
     const QPoint topRight = m_faceButton->mapToGlobal(QPoint(m_faceButton->width(), 0));
     m_picker->setGeometry(topRight.x() - size.width(), topRight.y() - size.height(), size.width(), size.height());
