@@ -7,6 +7,7 @@
 
 #include "platform/core/Ini.h"
 
+#include <QHeaderView>
 #include <QIcon>
 
 #include <algorithm>
@@ -121,6 +122,10 @@ void CGamePlayerView::SyncPortraits() {
         icons.emplace_back(QPixmap::fromImage(small ? portraits.Small(i) : portraits.Large(i)));
     const int side = small ? kSmallPortrait : kLargePortrait;
     m_list->SetImageList(std::move(icons), QSize(side, side));
+    // Every row as tall as a portrait, as a list with pictures draws them, onlookers' rows included.
+    const int height = std::max(portraits.Count() > 0 ? side : 0, m_list->fontMetrics().height()) + 2;
+    m_list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_list->verticalHeader()->setDefaultSectionSize(height);
     m_portraitCount = portraits.Count();
 }
 
