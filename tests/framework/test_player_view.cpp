@@ -16,6 +16,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 
 #include <gtest/gtest.h>
@@ -279,6 +280,13 @@ TEST_F(PlayerList, TheMenuOpensOnARowOnlyAndClearsTheSelectionOutside) {
     const QRect own = List().visualItemRect(List().item(2, 0));
     EXPECT_EQ(view.tracked[1].at, global(QPoint(own.left() + List().iconSize().width() / 2, own.top() + own.height() / 2)));
     EXPECT_EQ(view.GetRememberedUser(), kOwnId);
+
+    // A right click on the list reaches the pane as its context menu.
+    QContextMenuEvent click(QContextMenuEvent::Mouse, second.center(), global(second.center()));
+    QApplication::sendEvent(rows, &click);
+    ASSERT_EQ(view.tracked.size(), 3u);
+    EXPECT_EQ(view.tracked[2].row, 1);
+    view.tracked.pop_back();
 
     // The same arrives as the window message, the point packed in lParam.
     const QPoint at = global(second.center());
