@@ -19,18 +19,20 @@ bool ToInt(const std::string& text, int& value) {
 std::string LobbyUsage() {
     return "usage: testlobby --client PROGRAM [--user ID] [--table N] [--chair N] [--lookon 0|1] [--game ID]\n"
            "                 [--room ID] [--host HOST] [--port N] [--title TEXT] [--options-a N] [--options-b N]\n"
-           "                 [--data-chair N] [--key-ini FILE] [--log FILE] [--timeout MS] [--vanish-after-table]\n";
+           "                 [--data-chair N] [--key-ini FILE] [--log FILE] [--timeout MS] [--vanish-after-table]\n"
+           "                 [--close-after-table MS]\n";
 }
 
 std::optional<LobbyOptions> ParseLobbyOptions(const std::vector<std::string>& args, std::string& error) {
     LobbyOptions o;
     int dataChair = 0;
     int timeout = 0;
+    int closeAfter = 0;
     const std::map<std::string, int*> numbers = {
         {"--user", &o.userId},       {"--table", &o.tableNo},        {"--chair", &o.chair},
         {"--lookon", &o.lookOn},     {"--game", &o.gameId},          {"--room", &o.roomId},
         {"--port", &o.port},         {"--options-a", &o.optionsA},   {"--options-b", &o.optionsB},
-        {"--data-chair", &dataChair}, {"--timeout", &timeout},
+        {"--data-chair", &dataChair}, {"--timeout", &timeout},     {"--close-after-table", &closeAfter},
     };
     const std::map<std::string, std::string*> texts = {
         {"--client", &o.client}, {"--host", &o.host}, {"--title", &o.title},
@@ -54,6 +56,8 @@ std::optional<LobbyOptions> ParseLobbyOptions(const std::vector<std::string>& ar
             }
             if (name == "--data-chair")
                 o.dataChair = dataChair;
+            if (name == "--close-after-table")
+                o.closeAfterTableMs = static_cast<std::uint32_t>(closeAfter > 0 ? closeAfter : 0);
             if (name == "--timeout")
                 o.timeoutMs = static_cast<std::uint32_t>(timeout > 0 ? timeout : 1);
         } else if (const auto t = texts.find(name); t != texts.end()) {

@@ -20,11 +20,14 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 namespace {
 
+constexpr std::uint32_t kWmClose = 0x0010;
 constexpr std::uint32_t kWmCopyData = 0x004A;
 constexpr std::uint32_t kSendTimeoutMs = 5000;
+constexpr std::uint32_t kPostTimeoutMs = 1;
 
 class Log {
 public:
@@ -156,6 +159,13 @@ int Run(const tools::LobbyOptions& options, Log& log) {
         const auto answer = peer->Send(table, kSendTimeoutMs);
         log.Line("sent the table data (" + std::to_string(plain.size()) + " bytes), answer " +
                  (answer ? std::to_string(*answer) : std::string("none")));
+        if (options.closeAfterTableMs) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(*options.closeAfterTableMs));
+            // Not waited for: the client's close talks back to the lobby (its report) before it answers.
+            const platform::LinkMessage close{*state.mainWnd, kWmClose, 0, 0, std::nullopt};
+            peer->Send(close, kPostTimeoutMs);
+            log.Line("closed the client's window");
+        }
         if (!options.vanishAfterTable &&
             !state.WaitFor(options.timeoutMs, [&] { return state.reported; })) {
             log.Line("no report from the client");

@@ -1,0 +1,151 @@
+#include "client/MainApp.h"
+
+#include "framework/LobbyArgs.h"
+#include "framework/Sounds.h"
+#include "platform/ui/LobbyLink.h"
+#include "platform/ui/MessageReceiver.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/QtSkinLibrary.h"
+#include "platform/ui/SkinLibrary.h"
+
+#include <QCloseEvent>
+#include <QWidget>
+
+namespace client {
+
+namespace {
+
+// Stands in for the game's main frame until it exists: a window the lobby can be told of, which reports
+// to the lobby and ends the program when it is closed.
+class CStandInFrame final : public QWidget, public platform::MessageReceiver {
+public:
+    explicit CStandInFrame(CMainApp& app) : m_app(app) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        resize(800, 600);
+    }
+
+    platform::LRESULT OnMessage(platform::UINT message, platform::WPARAM, platform::LPARAM,
+                                platform::MessageBlockPtr) override {
+        if (message == platform::WM_CLOSE)
+            close();
+        return 0;
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (m_closed)
+            return;
+        m_closed = true;
+        m_app.NotifyLobby(GetSafeHwnd());
+        event->accept();
+        platform::PostQuitMessage(0);
+    }
+
+private:
+    CMainApp& m_app;
+    bool m_closed = false;
+};
+
+} // namespace
+
+CMainApp::CMainApp() : CMainApp(Setup{}) {}
+
+CMainApp::CMainApp(Setup setup)
+    : CGameApp(kGameName, kDefaultServerPort, kVersionMajor, kVersionMinor), m_skinLibrary(AdoptSetup(setup)),
+      m_skin(*m_skinLibrary, GetAppDir(), GetGameIniPath()), m_connection(*this) {}
+
+CMainApp::~CMainApp() {
+    m_frame.reset();
+    StopCommThread();
+}
+
+std::unique_ptr<platform::SkinLibrary> CMainApp::AdoptSetup(Setup& setup) {
+    // Runs before the skin manager is made, which keeps the folder it was given.
+    if (!setup.appDir.empty())
+        SetAppDir(setup.appDir);
+    if (setup.skinLibrary)
+        return std::move(setup.skinLibrary);
+    return std::make_unique<platform::QtSkinLibrary>();
+}
+
+bool CMainApp::ConnectLobbyLink(const std::string& commandLine) {
+    const auto args = framework::ParseLobbyArgs(commandLine, kDefaultServerPort);
+    if (!args)
+        return false;
+    m_lobbyLink = platform::CLobbyLink::Connect(platform::HwndFromParam(args->lobbyWnd), nullptr);
+    return m_lobbyLink != nullptr;
+}
+
+bool CMainApp::InitInstance() {
+    ReadSettings();
+    if (!CGameApp::InitInstance())
+        return false;
+    return CreateMainWindow();
+}
+
+int CMainApp::ExitInstance() {
+    WriteSettings();
+    return CGameApp::ExitInstance();
+}
+
+void CMainApp::ReadSettings() {
+    m_settings = ReadGameSettings(GetGameIniPath());
+}
+
+void CMainApp::WriteSettings() {
+    WriteGameSettings(m_settings, GetGameIniPath());
+}
+
+std::unique_ptr<QWidget> CMainApp::CreateFrame() {
+    return std::make_unique<CStandInFrame>(*this);
+}
+
+bool CMainApp::CreateMainWindow() {
+    m_frame = CreateFrame();
+    if (!m_frame)
+        return false;
+    NotifyMainWindow(platform::HandleOf(m_frame.get()));
+    // The frame is made topmost so that nothing covers it while it is built; shown, it is an ordinary
+    // window again.
+    m_frame->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    m_frame->setWindowTitle(QString::fromStdString(GetTitle()));
+    m_frame->showMaximized();
+    m_frame->raise();
+    m_frame->activateWindow();
+    return true;
+}
+
+void CMainApp::PlaySound(int soundId, int flags) {
+    if (m_settings.silence != 0)
+        return;
+    if (soundId == kPassSound && m_settings.silenceForPass != 0)
+        return;
+    framework::PlaySoundResourceEx(soundId, static_cast<platform::UINT>(flags));
+}
+
+framework::CGameNotify* CMainApp::GetNotify() {
+    return nullptr;
+}
+
+int CMainApp::MessageBoxTimed(const std::string& utf8, int seconds, int type) {
+    TimedBoxArgs args;
+    args.okText = "确定";
+    args.cancelText = "取消";
+    args.type = type;
+    return TimedMessageBox(utf8, seconds, args);
+}
+
+bool CMainApp::ShowControl(QWidget* control, int show) {
+    if (control == nullptr)
+        return false;
+    if (IsLookOn())
+        show = 0;
+    if (show == 0)
+        m_skinLibrary->BeforeHideWindow(platform::HandleOf(control));
+    const bool wasDisabled = !control->isEnabled();
+    control->setVisible(show != 0);
+    control->setEnabled(show != 0);
+    return wasDisabled;
+}
+
+} // namespace client
