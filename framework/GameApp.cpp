@@ -1,6 +1,8 @@
 #include "framework/GameApp.h"
 
 #include "framework/GameCommThread.h"
+#include "framework/GameFrameWnd.h"
+#include "framework/GameTableView.h"
 #include "framework/PlatformIni.h"
 #include "framework/StatusRelay.h"
 #include "framework/TextUtils.h"
@@ -63,7 +65,13 @@ platform::ThreadId CGameApp::GetCommThreadId() const {
 
 int CGameApp::IsGameInProgress() {
     // The game clock belongs to the frame's table view; without a frame no game can run.
-    return 0;
+    CGameFrameWnd* frame = GetMainFrame();
+    CGameTableView* table = frame != nullptr ? frame->GetTableView() : nullptr;
+    return table != nullptr && table->GetClockTimerId() != 0 ? 1 : 0;
+}
+
+CGameFrameWnd* CGameApp::GetMainFrame() {
+    return dynamic_cast<CGameFrameWnd*>(platform::FromHandle(m_mainWnd));
 }
 
 void CGameApp::PlaySound(int, int) {}

@@ -73,7 +73,8 @@ public:
     virtual CGameNotify* GetNotify() { return nullptr; }
     virtual CGameSkin* GetSkin() { return nullptr; }
     virtual CGameConnection* GetConnection() { return nullptr; }
-    virtual CGameFrameWnd* GetMainFrame() { return nullptr; }
+    // The frame of the main window, on the GUI thread; null before the frame exists and after it has gone.
+    virtual CGameFrameWnd* GetMainFrame();
     virtual int GetEnterGameFlags() { return 0; }
     virtual std::span<std::uint8_t> GetGameDataBuffer() { return {}; }
     virtual void PlaySound(int soundId, int flags);
@@ -126,6 +127,10 @@ public:
     int GetVersionMinor() const { return m_versionMinor; }
     const std::string& GetGameName() const { return m_gameName; }
     std::int32_t GetGameInfoValue() const { return m_tables.Game().enterValue; }
+    std::string GetAreaName() const { return m_tables.Game().AreaName(); }
+    std::string GetRoomName() const { return m_tables.Game().RoomName(); }
+    std::string GetNoticeServer() const { return m_tables.Game().NoticeBase(); }
+    std::int32_t GetNoticeFileId() const { return m_tables.Game().noticeFileId; }
     void SetRequiredVersion(int major, int minor);
     int GetRequiredMajor() const { return m_requiredMajor; }
     int GetRequiredMinor() const { return m_requiredMinor; }
@@ -180,6 +185,8 @@ public:
     void ShowStatus(const std::string& utf8, int show);
     bool ShowStatusFor(const std::string& utf8, int seconds);
     void OpenUrl(const std::string& address);
+    // A marked-up line into the main frame's chat view, when there is one.
+    void AppendChat(const std::string& markup);
 
     // The main window, once the game has made it.
     platform::HWND GetMainWnd() const { return m_mainWnd; }

@@ -1,7 +1,10 @@
 #include "framework/GameApp.h"
 
 #include "framework/CommMessages.h"
+#include "framework/GameChatView.h"
 #include "framework/GameConnection.h"
+#include "framework/GameFrameWnd.h"
+#include "framework/GameTableView.h"
 #include "framework/PlatformIni.h"
 #include "framework/ProcessLauncher.h"
 #include "framework/WaitCursor.h"
@@ -103,6 +106,10 @@ CGameApp::BrowserLauncher CGameApp::GetBrowserLauncher() const {
 void CGameApp::LeaveTable() {
     if (CGameConnection* connection = GetConnection())
         connection->LeaveTable(m_args.userId, m_args.chair);
+    if (CGameFrameWnd* frame = GetMainFrame()) {
+        if (CGameTableView* table = frame->GetTableView())
+            table->ResetTable();
+    }
     CloseConnection();
 }
 
@@ -125,6 +132,13 @@ void CGameApp::OpenUrl(const std::string& address) {
         const platform::HWND target = request->mainWnd;
         platform::PostMessage(target, WM_GAME_URL_OPENED, 0, 0, std::move(request));
     }).detach();
+}
+
+void CGameApp::AppendChat(const std::string& markup) {
+    CGameFrameWnd* frame = GetMainFrame();
+    CGameChatView* chat = frame != nullptr ? frame->GetChatView() : nullptr;
+    if (chat != nullptr)
+        platform::SendMessage(chat->GetSafeHwnd(), WM_GAME_CHAT_APPEND, 0, 0, platform::MakeBlock<std::string>(markup));
 }
 
 void CGameApp::ListSoundFolders(std::vector<std::string>& list0, std::vector<std::string>& list1) {

@@ -1,0 +1,114 @@
+#pragma once
+// The dispatcher of the framework's server pushes: each code has one entry in a table with the shortest
+// data its handler reads, and a push shorter than that is dropped before any handler runs. The handlers
+// change the application's player tables and tell the frame's panes. The game derives its own dispatcher,
+// handles its codes first and passes the others on.
+
+#include "framework/LobbyRecords.h"
+#include "framework/RequestRecords.h"
+#include "framework/WireRecord.h"
+
+#include <cstdint>
+
+namespace framework {
+
+class CGameApp;
+class CGameFrameWnd;
+
+inline constexpr std::uint32_t GR_NTF_PLAYER_LEFT = 211000;
+inline constexpr std::uint32_t GR_NTF_LEAVE_TABLE = 211010;
+inline constexpr std::uint32_t GR_NTF_ENTER_TABLE = 211011;
+inline constexpr std::uint32_t GR_NTF_LOOKON_LEAVE = 211020;
+inline constexpr std::uint32_t GR_NTF_LOBBY_FORWARD = 211025;
+inline constexpr std::uint32_t GR_NTF_RANDOM_TABLE = 211028;
+inline constexpr std::uint32_t GR_NTF_SCORES = 211030;
+inline constexpr std::uint32_t GR_NTF_SILVER_OUT = 211110;
+inline constexpr std::uint32_t GR_NTF_SCORE_OUT = 211130;
+inline constexpr std::uint32_t GR_NTF_SCORE_OVER_LIMIT = 211132;
+inline constexpr std::uint32_t GR_NTF_BOUTS_OVER_LIMIT = 211134;
+inline constexpr std::uint32_t GR_NTF_TABLE_BOUTS_OVER = 211136;
+inline constexpr std::uint32_t GR_NTF_OUT_OF_HOURS = 211137;
+inline constexpr std::uint32_t GR_NTF_SERVER_TEXT = 211138;
+
+// The scores push: a head of 20 bytes whose first word counts the entries, then the entries.
+inline constexpr std::size_t kScoresHeadBytes = 20;
+struct ScoresEntry {
+    std::int32_t userId;
+    std::int32_t value4;
+    std::int32_t score;
+    std::int32_t silver;
+    std::int32_t levelIndex;
+    char levelName[32];
+};
+static_assert(sizeof(ScoresEntry) == 52);
+static_assert(offsetof(ScoresEntry, levelName) == 20);
+
+// The scores push as the handlers see it: the entry count never promises more than the data holds.
+struct ScoresRecord {
+    std::int32_t count = 0;
+    std::vector<std::uint8_t> bytes; // head (with the checked count) and the entries
+    const ScoresEntry* Entries() const;
+    static ScoresRecord Parse(ConstBytes data);
+};
+
+inline constexpr int kMaxOpeningPeriods = 8;
+struct OpeningHoursRecord {
+    std::int32_t value0;
+    std::int32_t value1;
+    std::int32_t count;
+    std::int32_t value3[4];
+    std::int32_t starts[kMaxOpeningPeriods];
+    std::int32_t ends[kMaxOpeningPeriods];
+};
+static_assert(sizeof(OpeningHoursRecord) == 92);
+static_assert(offsetof(OpeningHoursRecord, starts) == 28 && offsetof(OpeningHoursRecord, ends) == 60);
+
+// The text of the opening-hours push: the periods are listed only when there are some.
+std::string OpeningHoursText(const OpeningHoursRecord& record);
+
+class CGameNotify {
+public:
+    explicit CGameNotify(CGameApp& app) : m_app(app) {}
+    virtual ~CGameNotify() = default;
+    CGameNotify(const CGameNotify&) = delete;
+    CGameNotify& operator=(const CGameNotify&) = delete;
+
+    // Picks the handler of the code; unknown codes and data too short for the handler are ignored.
+    // The results of the handlers are read by nobody.
+    virtual int OnNotify(std::uint32_t code, ConstBytes data);
+
+    virtual int OnScoresChanged(const ScoresRecord& record);
+    virtual int OnPlayerLeft(ConstBytes data);
+    virtual int OnChat(const ChatRecord& record);
+    virtual int OnCallPlayer(const CallRecord& record);
+    virtual int OnLobbyForward(ConstBytes data);
+    virtual int OnLookOnLeave(ConstBytes data);
+    virtual int OnSilverOut(ConstBytes data);
+    virtual int OnScoreOut(ConstBytes data);
+    virtual int OnScoreOverLimit(ConstBytes data);
+    virtual int OnBoutsOverLimit(ConstBytes data);
+    virtual int OnTableBoutsOverLimit(ConstBytes data);
+    virtual int OnOutOfHours(const OpeningHoursRecord& record);
+    virtual int OnServerText(ConstBytes data);
+    virtual int OnEnterTable(const TableListEntry& entry);
+    virtual int OnLeaveTable(ConstBytes data);
+    virtual int OnRandomTable(const RandomTableRecord& record);
+    // The game's block of the random-table push; nothing in the framework.
+    virtual int OnGameDataResumed(ConstBytes) { return 0; }
+
+    CGameApp& GetApp() const { return m_app; }
+    // The frame of the GUI thread, null before it exists and after it has gone.
+    CGameFrameWnd* GetMainFrame() const;
+
+protected:
+    // A text that ends the game, in the box that closes the main window when it ends; only while there
+    // is a main window.
+    void ShowEndingText(const std::string& utf8, int seconds, int extraHeight);
+    // "%s..." with the user name of int 0 of the data.
+    void ShowPlayerEndingText(ConstBytes data, const char* format);
+
+private:
+    CGameApp& m_app;
+};
+
+} // namespace framework
