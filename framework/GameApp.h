@@ -120,6 +120,8 @@ public:
     int IsRandomTable() const { return HasBit(GetOptionsB(), kOptionRandomTable); }
     int IsStandAlone() const { return m_standAlone; }
     int IsSmallScreen() const { return m_smallScreen; }
+    // Screens of at most 600 lines count as small; a test may say otherwise.
+    void SetSmallScreen(int flag) { m_smallScreen = flag; }
     int IsResumingGame() const { return m_resuming; }
     void SetResumingGame(int flag) { m_resuming = flag; }
     void SetRelaunch(int flag) { m_relaunch = flag; }
