@@ -1,0 +1,15 @@
+#pragma once
+// Looking at what the client drew: a copy on disk to look at by eye, and pictures compared by pixels.
+
+#include <QImage>
+#include <QString>
+
+namespace client::test {
+
+// Writes the image under the build folder (grabs/<name>.png).
+void Keep(const QImage& image, const QString& name);
+
+// The pictures laid out in rows on a green cloth, `perRow` to a row, each `gap` px apart.
+QImage Sheet(const QList<QImage>& pictures, int perRow, int gap);
+
+} // namespace client::test
