@@ -1,13 +1,9 @@
 #include "support_pictures.h"
 
-#include "tests/support/QtApplicationEnvironment.h"
-
 #include <QDir>
 #include <QPainter>
 
 #include <algorithm>
-
-KMQT_QT_APPLICATION_ENVIRONMENT("tests_client");
 
 namespace client::test {
 
