@@ -1,5 +1,7 @@
 #include "framework/TextUtils.h"
 
+#include "framework/LobbyArgs.h"
+
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -24,21 +26,6 @@ std::string IntToString(int n) {
 }
 
 namespace {
-
-// atoi's reading (leading white space, a sign, digits) without its overflow: the low 32 bits are kept,
-// which is all a colour component looks at.
-std::int32_t LeadingInt(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    std::uint32_t value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
-    return static_cast<std::int32_t>(negative ? 0u - value : value);
-}
 
 std::string_view TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -82,7 +69,7 @@ COLORREF ParseColor(std::string_view text, COLORREF defaultColor) {
         return defaultColor;
     int components[3] = {};
     for (int& component : components) {
-        component = LeadingInt(text) & 0xFF;
+        component = AtoiField(text) & 0xFF;
         const auto blank = text.find(' ');
         if (blank != std::string_view::npos)
             text = TrimBlanks(text.substr(blank + 1));
