@@ -1,10 +1,13 @@
 // The test game server as a program of its own: greets each client, answers the start at the table
 // (version check, entering, the game-running query, leaving) and every other request that needs a reply
-// with its own code and data, until it is told to stop.
-//   testserver [--port N] [--plain] [--version current|minor|major|busy|silent]
-//   (--plain: no packet cipher; --version: how the version check is answered)
+// with its own code and data, until it is told to stop. With --table every client sits at one card table
+// and plays there, the server's robots taking the chairs nobody took.
+//   testserver [--port N] [--plain] [--version current|minor|major|busy|silent] [--table] [--no-robots]
+//              [--seed N]
+//   (--plain: no packet cipher; --version: how the version check is answered; --seed: the deals)
 
 #include "net/PacketKey.h"
+#include "tools/testserver/core/GameProtocol.h"
 #include "tools/testserver/core/StartupProtocol.h"
 #include "tools/testserver/core/TestServer.h"
 
@@ -12,13 +15,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 int main(int argc, char** argv)
 {
     unsigned long port = 0;
     bool plain = false;
+    bool table = false;
     tools::StartupConfig startup;
+    tools::GameTableConfig tableConfig;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
             char* end = nullptr;
@@ -29,6 +35,18 @@ int main(int argc, char** argv)
             }
         } else if (std::strcmp(argv[i], "--plain") == 0) {
             plain = true;
+        } else if (std::strcmp(argv[i], "--table") == 0) {
+            table = true;
+        } else if (std::strcmp(argv[i], "--no-robots") == 0) {
+            tableConfig.robots = false;
+        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            const unsigned long seed = std::strtoul(argv[++i], &end, 10);
+            if (*end != '\0' || seed > 0xFFFFFFFFul) {
+                std::fprintf(stderr, "testserver: bad seed %s\n", argv[i]);
+                return 2;
+            }
+            tableConfig.seed = static_cast<std::uint32_t>(seed);
         } else if (std::strcmp(argv[i], "--version") == 0 && i + 1 < argc) {
             const std::string answer = argv[++i];
             if (answer == "current") {
@@ -46,7 +64,8 @@ int main(int argc, char** argv)
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "usage: testserver [--port N] [--plain] [--version current|minor|major|busy|silent]\n");
+            std::fprintf(stderr, "usage: testserver [--port N] [--plain] [--version current|minor|major|busy|silent]"
+                                 " [--table] [--no-robots] [--seed N]\n");
             return 2;
         }
     }
@@ -60,8 +79,11 @@ int main(int argc, char** argv)
     if (!plain) {
         codec = net::CodecSettings{net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0};
     }
+    tableConfig.startup = startup;
+    // Made before the server and gone after it: the server's sessions play at it until it stops.
+    const auto host = std::make_unique<tools::CGameTableHost>(tableConfig);
     tools::CTestServer server(codec);
-    server.SetDefaultScript(tools::script::StartupScript(startup));
+    server.SetDefaultScript(table ? tools::script::GameTableScript(*host) : tools::script::StartupScript(startup));
     if (!server.Start(static_cast<std::uint16_t>(port))) {
         std::fprintf(stderr, "testserver: can't listen on 127.0.0.1:%lu\n", port);
         return 1;

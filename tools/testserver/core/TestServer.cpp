@@ -75,6 +75,13 @@ ServerStep Handle(std::function<std::optional<ServerAnswer>(const ClientRequest&
     return step;
 }
 
+ServerStep Session(std::function<void(CServerSession&, const std::function<bool()>& stopping)> run)
+{
+    ServerStep step{ServerStep::Kind::Session, 0, {}, 0, {}};
+    step.session = std::move(run);
+    return step;
+}
+
 } // namespace script
 
 CTestServer::CTestServer(const net::CodecSettings& codec, bool withCrc) : m_codec(codec), m_withCrc(withCrc) {}
@@ -305,6 +312,11 @@ bool CTestServer::RunStep(CServerSession& session, const ServerStep& step, std::
             if (request->needsReply && answer && !session.Reply(request->messageId, answer->code, answer->data)) {
                 return true;
             }
+        }
+        return true;
+    case ServerStep::Kind::Session:
+        if (step.session) {
+            step.session(session, [this] { return m_stopping.load(); });
         }
         return true;
     }

@@ -36,6 +36,7 @@ struct ServerStep {
         WaitClientClose,
         Serve,
         Handle,
+        Session,
     };
     Kind kind = Kind::Delay;
     std::uint32_t code = 0; // ExpectRequest: the code wanted (0: any); Reply, Push: the code sent
@@ -46,6 +47,8 @@ struct ServerStep {
     std::function<Bytes(CServerSession&, const ClientRequest*)> build;
     // Handle: the answer to each request that needs one; nothing leaves it unanswered.
     std::function<std::optional<ServerAnswer>(const ClientRequest&)> handler;
+    // Session: has the connection until it returns; the function it is given says when the server stops.
+    std::function<void(CServerSession&, const std::function<bool()>& stopping)> session;
 };
 
 using ServerScript = std::vector<ServerStep>;
@@ -67,6 +70,8 @@ ServerStep WaitClientClose(std::uint32_t timeoutMs = 5000);
 ServerStep Serve();
 // As Serve, with the handler's answers; the requests are kept for Requests().
 ServerStep Handle(std::function<std::optional<ServerAnswer>(const ClientRequest&)> handler);
+// Hands the connection to `run`, for a server side that keeps state beyond one connection.
+ServerStep Session(std::function<void(CServerSession&, const std::function<bool()>& stopping)> run);
 } // namespace script
 
 class CTestServer {

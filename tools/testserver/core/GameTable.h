@@ -1,0 +1,133 @@
+#pragma once
+// The test server's card table: the clients that enter it take their chairs (or watch one), robots of the
+// server fill the chairs nobody took, and the rules engine deals, keeps the turn, judges every play and
+// scores the hand. Each connection's thread hands its requests to the table; the table answers them and
+// sends every push, all under one lock, so that what a client receives is in the order the table changed.
+
+#include "tools/testserver/core/RobotPlayer.h"
+#include "tools/testserver/core/StartupProtocol.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct GameTableConfig {
+    // The shuffle's seed: the same seed gives the same deals.
+    std::uint32_t seed = 1;
+    // Chairs that no client has taken get robots when a hand can start.
+    bool robots = true;
+    int baseScore = 10;
+    // How long a chair's turn must have run before another client may act for it.
+    std::uint32_t actForMs = 20000;
+    // Where the rules look for their settings files; empty: beside the server program.
+    std::string settingsDir;
+    // The answers to the start-up requests that do not concern the table.
+    StartupConfig startup;
+};
+
+inline constexpr std::int32_t kRobotUserBase = 900000;
+
+class CGameTableHost {
+public:
+    explicit CGameTableHost(GameTableConfig config = {});
+    ~CGameTableHost();
+    CGameTableHost(const CGameTableHost&) = delete;
+    CGameTableHost& operator=(const CGameTableHost&) = delete;
+
+    // Serves one connection, greeting read, until the client closes or `stopping` answers true.
+    void Serve(CServerSession& session, const std::function<bool()>& stopping);
+
+    // What the table holds now, for tests and the log.
+    bool IsPlaying() const;
+    int GetCurrentChair() const;
+    int GetBanker() const;
+    std::vector<int> GetHeldCards(int chair) const;
+    // 0 for an empty chair.
+    std::int32_t GetChairUser(int chair) const;
+    int GetHandsPlayed() const;
+
+private:
+    struct Member {
+        CServerSession* session = nullptr;
+        std::int32_t userId = 0;
+        std::int32_t roomId = 0;
+        std::int32_t tableNo = 0;
+        int chair = -1;
+        bool lookOn = false;
+        bool ready = false;
+        // An onlooker the player allowed to see the hand.
+        bool mayLook = false;
+    };
+    struct LeaveVote {
+        std::int32_t requestId = 0;
+        std::int32_t requesterUserId = 0;
+        int chair = -1;
+        std::vector<int> agreed; // chairs
+    };
+    enum class SeatKind : std::uint8_t { Empty, Client, Robot };
+
+    // All below run under m_lock.
+    void Dispatch(CServerSession& session, Member*& member, const ClientRequest& request);
+    void Enter(CServerSession& session, Member*& member, const ClientRequest& request);
+    void Drop(Member*& member);
+    void OnGameData(Member& member, const ClientRequest& request);
+    void OnGameRunning(Member& member, const ClientRequest& request);
+    void OnStart(Member& member, const ClientRequest& request);
+    void OnPlay(Member& member, const ClientRequest& request);
+    void OnPass(Member& member, const ClientRequest& request);
+    void OnOfflineTimeout(Member& member, const ClientRequest& request);
+    void OnBankerChoice(Member& member, const ClientRequest& request);
+    void OnLookCards(Member& member, const ClientRequest& request);
+    void OnLookPermit(Member& member, const ClientRequest& request);
+    void OnLeaveRequest(Member& member, const ClientRequest& request);
+    void OnLeaveReply(Member& member, const ClientRequest& request);
+    void OnOwnCards(Member& member, const ClientRequest& request);
+    bool MayActFor(const Member& member, int chair) const;
+    bool IsOwnTurn(const Member& member, const ClientRequest& request) const;
+    Bytes GameDataFor(const Member& member);
+
+    // The table's moves: each sends its pushes; `actor` gets the reply to its own move instead of a push.
+    bool PlayCards(int chair, const std::vector<int>& cards, bool bySystem, Member* actor, std::int32_t messageId);
+    bool Pass(int chair, bool bySystem, Member* actor, std::int32_t messageId);
+    void ActForChair(int chair);
+    void RunRobots();
+    void StartHandIfReady();
+    void FinishHand();
+    // Lets the requester go once every other chair agreed.
+    void SettleLeaveVote();
+
+    SeatKind KindOf(int chair) const;
+    bool SeatUser(int chair, std::int32_t userId);
+    void FreeChair(int chair);
+    Member* PlayerAt(int chair);
+    Member* FindMember(std::int32_t userId);
+    std::int32_t UserAt(int chair) const;
+    // To every client but `except`; onlookers included.
+    void PushAll(std::uint32_t code, const Bytes& data, const Member* except = nullptr);
+    void Reply(Member& member, std::int32_t messageId, std::uint32_t code, const Bytes& data = {});
+    void RestartTurnClock();
+    std::vector<int> Held(int chair) const;
+
+    const GameTableConfig m_config;
+    mutable std::mutex m_lock;
+    std::unique_ptr<CServerMainTable> m_table;
+    std::vector<std::unique_ptr<Member>> m_members;
+    std::array<SeatKind, 3> m_seats{};
+    std::array<bool, 3> m_offline{};
+    bool m_playing = false;
+    bool m_bankerChose = false;
+    int m_handsPlayed = 0;
+    std::chrono::steady_clock::time_point m_turnStart;
+    std::int32_t m_leaveRequests = 0;
+    std::optional<LeaveVote> m_vote;
+};
+
+} // namespace tools
