@@ -1,6 +1,10 @@
 #include "support_seat_app.h"
 
 #include "framework/PlayerTables.h"
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,13 @@ int SeatApp::ShowMessageBox(const std::string& utf8, unsigned) {
     return framework::IDNO;
 }
 
+int SeatApp::TimedMessageBox(const std::string& utf8, int& seconds, const TimedBoxArgs& args) {
+    timedBoxes.push_back({utf8, seconds, args.type});
+    EXPECT_EQ(args.okText, "确定");
+    EXPECT_EQ(args.cancelText, "取消");
+    return 1;
+}
+
 void SeatApp::SeatPlayer(int chair, const std::string& name) {
     framework::PlayerInfo& player = *GetTables().Chair(chair);
     player = framework::PlayerInfo{};
@@ -24,6 +35,36 @@ void SeatApp::SeatPlayer(int chair, const std::string& name) {
     player.tableNo = 5;
     player.chair = chair;
     player.SetUserName(name);
+}
+
+TableTestView::TableTestView(framework::CGameApp& app, int width, int height) : CGameTableView(app, nullptr) {
+    SetBackgroundColor(kTableColor);
+    resize(width, height);
+    OnSize(framework::SIZE_RESTORED, width, height);
+    show();
+    Settle();
+}
+
+void TableTestView::DrawBackground(QPainter& painter, const QRect& rect) {
+    TileBackground(painter, rect);
+}
+
+void TableTestView::OnDraw(QPainter& painter, const QRect& rect) {
+    repainted.push_back(rect);
+    DrawBackground(painter, rect);
+    if (layers)
+        layers(painter);
+}
+
+QImage TableTestView::Picture() {
+    return grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        platform::ProcessPendingMessages();
+    }
 }
 
 } // namespace seattest

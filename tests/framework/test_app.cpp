@@ -6,6 +6,7 @@
 #include "framework/ProcessLauncher.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Messages.h"
+#include "tests/support/CloseCountingWindow.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -224,16 +225,7 @@ TEST(App, ProgramsStartFromAnArgumentVectorAndInheritNoDescriptors) {
 
 namespace {
 
-class MainWindow final : public platform::MessageReceiver {
-public:
-    platform::LRESULT OnMessage(platform::UINT message, platform::WPARAM, platform::LPARAM,
-                                platform::MessageBlockPtr) override {
-        if (message == platform::WM_CLOSE)
-            ++closes;
-        return 0;
-    }
-    int closes = 0;
-};
+using MainWindow = testsupport::CloseCountingWindow;
 
 // The boxes answer by their own countdown, so no test waits for a hand on the keyboard.
 TEST(App, TimedBoxesAnswerByTheirCountdown) {

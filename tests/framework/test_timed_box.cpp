@@ -10,6 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/SoundChannel.h"
+#include "tests/support/CloseCountingWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,17 +54,7 @@ void Press(QWidget* target, int key) {
     QApplication::sendEvent(target, &event);
 }
 
-// A main window that counts the WM_CLOSE it gets.
-class MainWindow : public platform::MessageReceiver {
-public:
-    platform::LRESULT OnMessage(platform::UINT message, platform::WPARAM, platform::LPARAM,
-                                platform::MessageBlockPtr) override {
-        if (message == platform::WM_CLOSE)
-            ++closes;
-        return 0;
-    }
-    int closes = 0;
-};
+using MainWindow = testsupport::CloseCountingWindow;
 
 TEST(TimedMsgBox, CountdownAnswersByTypeWhenTheSecondsRunOut) {
     struct Case {
