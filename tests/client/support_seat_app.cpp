@@ -60,6 +60,20 @@ QImage TableTestView::Picture() {
     return grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+::testing::AssertionResult ShowsPiece(const QImage& picture, QPoint at, const QImage& bitmap, QRect piece, QRgb key) {
+    int inked = 0;
+    for (int row = 0; row < piece.height(); ++row)
+        for (int col = 0; col < piece.width(); ++col) {
+            const QRgb want = bitmap.pixel(piece.left() + col, piece.top() + row) & 0xFFFFFF;
+            if (want == (key & 0xFFFFFF))
+                continue;
+            ++inked;
+            if ((picture.pixel(at.x() + col, at.y() + row) & 0xFFFFFF) != want)
+                return ::testing::AssertionFailure() << "pixel (" << at.x() + col << ", " << at.y() + row << ")";
+        }
+    return inked ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "an empty piece proves nothing";
+}
+
 void Settle() {
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();

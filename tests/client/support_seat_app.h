@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -57,6 +59,9 @@ public:
     std::function<void(QPainter&)> layers;
     std::vector<QRect> repainted;
 };
+
+// Every inked pixel (not the key colour) of the bitmap's piece shows at `at` of the picture.
+::testing::AssertionResult ShowsPiece(const QImage& picture, QPoint at, const QImage& bitmap, QRect piece, QRgb key);
 
 // Lets the GUI thread deliver what was posted and painted.
 void Settle();

@@ -157,21 +157,9 @@ QImage PaintPanel(CRoundInfo& round) {
     return image;
 }
 
-// True when every inked (not white) pixel of the bitmap's piece shows at (x, y) of the picture.
+// Every inked (not white) pixel of the bitmap's piece from column sx shows at (x, y) of the picture.
 ::testing::AssertionResult ShowsPiece(const QImage& picture, int x, int y, const QImage& bitmap, int sx, int w, int h) {
-    int inked = 0;
-    for (int row = 0; row < h; ++row)
-        for (int col = 0; col < w; ++col) {
-            const QRgb want = bitmap.pixel(sx + col, row) & 0xFFFFFF;
-            if (want == 0xFFFFFF)
-                continue;
-            ++inked;
-            if ((picture.pixel(x + col, y + row) & 0xFFFFFF) != want)
-                return ::testing::AssertionFailure() << "pixel (" << x + col << ", " << y + row << ")";
-        }
-    if (inked == 0)
-        return ::testing::AssertionFailure() << "an empty piece proves nothing";
-    return ::testing::AssertionSuccess();
+    return seattest::ShowsPiece(picture, QPoint(x, y), bitmap, QRect(sx, 0, w, h), qRgb(255, 255, 255));
 }
 
 TEST(StakePanel, DrawsTheLabelTheDigitsAndTheUnitAfterThem) {
