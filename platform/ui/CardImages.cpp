@@ -154,4 +154,48 @@ QImage LoadCardBitmap(int bitmapId) {
     return {};
 }
 
+CardPictureSet::Pictures::Pictures() {
+    for (int card = 0; card < kCardCount; ++card) {
+        upright[static_cast<std::size_t>(card)] = LoadCardBitmap(kCardFaceUpright + card);
+        sideways[static_cast<std::size_t>(card)] = LoadCardBitmap(kCardFaceSideways + card);
+    }
+    sideways[kSidewaysSmallJokerLeft] = LoadCardBitmap(kCardJokerSmallLeft);
+    sideways[kSidewaysBigJokerLeft] = LoadCardBitmap(kCardJokerBigLeft);
+    masks = {LoadCardBitmap(kCardMaskUpright), LoadCardBitmap(kCardMaskSideways), LoadCardBitmap(kCardMaskSmall)};
+    backs = {LoadCardBitmap(kCardBackUpright), LoadCardBitmap(kCardBackLeft), LoadCardBitmap(kCardBackTop),
+             LoadCardBitmap(kCardBackRight), LoadCardBitmap(kCardBackPile)};
+}
+
+const CardPictureSet::Pictures& CardPictureSet::Loaded() const {
+    if (!m_pictures)
+        m_pictures = std::make_unique<const Pictures>();
+    return *m_pictures;
+}
+
+namespace {
+
+template <class Array>
+const QImage& EntryOf(const Array& images, int index, const QImage& none) {
+    return index >= 0 && static_cast<std::size_t>(index) < images.size() ? images[static_cast<std::size_t>(index)]
+                                                                         : none;
+}
+
+} // namespace
+
+const QImage& CardPictureSet::Upright(int cardId) const {
+    return EntryOf(Loaded().upright, cardId, m_none);
+}
+
+const QImage& CardPictureSet::Sideways(int entry) const {
+    return EntryOf(Loaded().sideways, entry, m_none);
+}
+
+const QImage& CardPictureSet::GetMask(Mask mask) const {
+    return EntryOf(Loaded().masks, mask, m_none);
+}
+
+const QImage& CardPictureSet::GetBack(Back back) const {
+    return EntryOf(Loaded().backs, back, m_none);
+}
+
 } // namespace platform

@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QSize>
 
+#include <array>
+#include <memory>
+
 namespace platform {
 
 // The library's bitmap numbers.
@@ -41,5 +44,35 @@ QSize CardBitmapSize(int bitmapId);
 QImage PaintCardFace(int cardId, QSize size);
 QImage PaintCardBack(QSize size);
 QImage PaintCardMask(QSize size);
+
+// Every picture a card table draws, made on first use and kept: what the table holds for as long as it
+// shows cards. A holder that never draws never pays for the pictures.
+class CardPictureSet {
+public:
+    // Entries of the sideways set beyond the card ids: the jokers as the right-hand hand shows them.
+    static constexpr int kSidewaysSmallJokerLeft = 55;
+    static constexpr int kSidewaysBigJokerLeft = 56;
+    enum Mask { MASK_UPRIGHT, MASK_SIDEWAYS, MASK_SMALL };
+    enum Back { BACK_OWN, BACK_LEFT, BACK_TOP, BACK_RIGHT, BACK_PILE };
+
+    // Null images for an index outside the set, so a caller draws nothing rather than the wrong card.
+    const QImage& Upright(int cardId) const;
+    const QImage& Sideways(int entry) const;
+    const QImage& GetMask(Mask mask) const;
+    const QImage& GetBack(Back back) const;
+
+private:
+    struct Pictures {
+        Pictures();
+        std::array<QImage, kCardCount> upright;
+        std::array<QImage, 57> sideways;
+        std::array<QImage, 3> masks;
+        std::array<QImage, 5> backs;
+    };
+    const Pictures& Loaded() const;
+
+    mutable std::unique_ptr<const Pictures> m_pictures;
+    QImage m_none;
+};
 
 } // namespace platform

@@ -2,10 +2,18 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QWidget>
 
 #include <algorithm>
 
 namespace client::test {
+
+QImage Grab(QWidget& widget) {
+    QImage image(widget.size(), QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
 
 void Keep(const QImage& image, const QString& name) {
     const QString dir = QStringLiteral(KMQT_BINARY_DIR "/grabs");

@@ -4,7 +4,12 @@
 #include <QImage>
 #include <QString>
 
+class QWidget;
+
 namespace client::test {
+
+// The widget drawn into an image of its own size.
+QImage Grab(QWidget& widget);
 
 // Writes the image under the build folder (grabs/<name>.png).
 void Keep(const QImage& image, const QString& name);

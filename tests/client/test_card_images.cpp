@@ -165,6 +165,22 @@ TEST(CardImages, SidewaysFacesAreTheSmallUprightFaceTurnedAndTheRightHandJokersT
     EXPECT_NE(LoadCardBitmap(kCardJokerSmallLeft), LoadCardBitmap(kCardFaceSideways + 52));
 }
 
+TEST(CardImages, ThePictureSetHoldsTheLibrarysPicturesUnderTheCardAreasIndexes) {
+    const CardPictureSet set;
+    EXPECT_EQ(set.Upright(0), LoadCardBitmap(kCardFaceUpright));
+    EXPECT_EQ(set.Upright(53), LoadCardBitmap(kCardFaceUpright + 53));
+    EXPECT_EQ(set.Sideways(17), LoadCardBitmap(kCardFaceSideways + 17));
+    EXPECT_EQ(set.Sideways(CardPictureSet::kSidewaysSmallJokerLeft), LoadCardBitmap(kCardJokerSmallLeft));
+    EXPECT_EQ(set.Sideways(CardPictureSet::kSidewaysBigJokerLeft), LoadCardBitmap(kCardJokerBigLeft));
+    EXPECT_EQ(set.GetMask(CardPictureSet::MASK_SMALL), LoadCardBitmap(kCardMaskSmall));
+    EXPECT_EQ(set.GetBack(CardPictureSet::BACK_RIGHT), LoadCardBitmap(kCardBackRight));
+    EXPECT_EQ(set.GetBack(CardPictureSet::BACK_PILE), LoadCardBitmap(kCardBackPile));
+    for (int outside : {-1, 54})
+        EXPECT_TRUE(set.Upright(outside).isNull());
+    EXPECT_TRUE(set.Sideways(54).isNull());
+    EXPECT_TRUE(set.Sideways(57).isNull());
+}
+
 TEST(CardImages, SheetOfEveryFaceAndTheBacksToLookAt) {
     const QImage uprightMask = LoadCardBitmap(kCardMaskUpright);
     QList<QImage> upright;
