@@ -3,6 +3,7 @@
 #include "framework/FacePicker.h"
 #include "framework/GameApp.h"
 #include "framework/GameConnection.h"
+#include "framework/GameFrameWnd.h"
 #include "framework/PaneFonts.h"
 #include "framework/TextUtils.h"
 #include "framework/WaitCursor.h"
@@ -319,7 +320,10 @@ platform::LRESULT CGameChatView::OnGameEntered(platform::WPARAM, platform::LPARA
     return 0;
 }
 
-void CGameChatView::StartNoticeDownload() {}
+void CGameChatView::StartNoticeDownload() {
+    if (CGameFrameWnd* frame = GetApp().GetMainFrame())
+        frame->StartNoticeDownload();
+}
 
 void CGameChatView::OnFaceButton() {
     if (m_faceButton == nullptr)

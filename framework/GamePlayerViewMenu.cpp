@@ -6,6 +6,7 @@
 #include "framework/GameApp.h"
 #include "framework/GameChatView.h"
 #include "framework/GameConnection.h"
+#include "framework/GameFrameWnd.h"
 #include "framework/LookOnRequestDlg.h"
 #include "framework/Sounds.h"
 
@@ -47,7 +48,8 @@ CLookOnRequestDlg* CGamePlayerView::GetLookOnRequest() const {
 }
 
 CGameChatView* CGamePlayerView::GetChatView() {
-    return nullptr;
+    CGameFrameWnd* frame = GetApp().GetMainFrame();
+    return frame != nullptr ? frame->GetChatView() : nullptr;
 }
 
 void CGamePlayerView::OnListClick(int hitRow) {

@@ -40,17 +40,4 @@ framework::PlayerInfo MakePlayer(std::int32_t userId, const std::string& name, c
     return player;
 }
 
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        platform::ProcessPendingMessages();
-    }
-}
-
-void KeepGrab(QWidget& widget, const std::string& name) {
-    const QString folder = QStringLiteral(KMQT_BINARY_DIR "/grabs");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + "/" + QString::fromStdString(name) + ".png");
-}
-
 } // namespace chattest

@@ -6,6 +6,8 @@
 
 #include "framework/GameChatView.h"
 
+#include "tests/support/WidgetGrab.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,10 +50,7 @@ public:
 framework::PlayerInfo MakePlayer(std::int32_t userId, const std::string& name, const std::string& nick = {},
                                  std::int32_t flags = 0);
 
-// Lets Qt and the program's queues deliver what is pending.
-void Settle();
-
-// Writes the widget's picture under the build folder (grabs/<name>.png) for a look by eye.
-void KeepGrab(QWidget& widget, const std::string& name);
+using testsupport::KeepGrab;
+using testsupport::Settle;
 
 } // namespace chattest

@@ -87,6 +87,8 @@ public:
     explicit TestFrame(framework::CGameApp& app);
 
     framework::CGameTableView* GetTableView() override { return table; }
+    framework::CGameChatView* GetChatView() override { return chat; }
+    framework::CGamePlayerView* GetPlayerView() override { return players; }
     void OnSkinChanged() override { ++skinChanges; }
     platform::LRESULT OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
                                 platform::MessageBlockPtr block) override;
@@ -94,6 +96,9 @@ public:
     void EndMessageLoop() override { ++loopEnds; }
 
     StandInTable* table = nullptr;
+    // The panes a test puts in; none unless it does.
+    framework::CGameChatView* chat = nullptr;
+    framework::CGamePlayerView* players = nullptr;
     int loopEnds = 0;
     int entered = 0;
     int skinChanges = 0;

@@ -2,9 +2,16 @@
 // head, written only into the program's temp folder, and taken back by the frame.
 
 #include "support_frame.h"
+#include "support_chat.h"
 #include "support_frame_http.h"
 
+#include "framework/GamePlayerView.h"
+#include "resources/PlayerDialog.h"
+#include "controls/ChatRichEdit.h"
+#include "controls/ReportList.h"
+
 #include "framework/NoticeDownload.h"
+#include "platform/core/Cp936.h"
 #include "platform/ui/Messages.h"
 #include "tools/testserver/core/Loopback.h"
 
@@ -136,6 +143,38 @@ TEST(FrameNotice, AFrameDestroyedWhileADownloadRunsWaitsForItsThread) {
         f.frame.reset();
     }
     ::close(listener);
+}
+
+TEST(FrameNotice, TheChatPaneOfTheFrameFetchesTheNoticeOnEnteringAndShowsIt) {
+    // The notice file is written in code page 936.
+    NoticeServer server(200, platform::Utf8ToCp936("<notify><c=255>今晚维护\r\n"));
+    FrameFixture f;
+    f.app.LoadTableData(TablePayload(apptest::kChair));
+    framework::SetFieldText(f.app.GetTables().Game().noticeBase, "127.0.0.1:" + std::to_string(server.Port()));
+    auto* chat = new chattest::RecordingChatView(f.app, f.frame.get());
+    f.frame->chat = chat;
+    chat->OnInitialUpdate();
+    platform::SendMessage(chat->GetSafeHwnd(), framework::WM_GAME_ENTERED);
+    ASSERT_TRUE(PumpUntil([&] { return chat->GetLog()->toPlainText().contains("今晚维护"); }));
+    EXPECT_EQ(server.RequestLines(), std::vector<std::string>{"GET /notify/game/7.txt HTTP/1.1"});
+}
+
+TEST(FramePanes, ThePlayerListWritesIntoTheFramesChatPane) {
+    FrameFixture f;
+    f.app.LoadTableData(TablePayload(apptest::kChair));
+    auto* chat = new chattest::RecordingChatView(f.app, f.frame.get());
+    auto* players = new framework::CGamePlayerView(f.app, &resources::kPlayerViewDialog, f.frame.get());
+    chat->OnInitialUpdate();
+    players->OnInitialUpdate();
+    platform::SendMessage(players->GetSafeHwnd(), framework::WM_GAME_ENTERED);
+    ASSERT_GT(players->GetList()->GetItemCount(), 0);
+    // Without a chat pane in the frame the quote goes nowhere.
+    players->QuotePlayer(0);
+    EXPECT_TRUE(chat->inputs.empty());
+    f.frame->chat = chat;
+    players->QuotePlayer(0);
+    ASSERT_EQ(chat->inputs.size(), 1u);
+    EXPECT_EQ(chat->inputs[0], players->CellText(0, framework::kColumnName).toStdString() + ",");
 }
 
 } // namespace
