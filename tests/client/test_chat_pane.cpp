@@ -1,0 +1,165 @@
+// The game's chat pane: its three lines in the chat markup, the face button's icon, and the blank pane
+// that stands in for it.
+
+#include "support_panes.h"
+
+#include "client/MainConnectionRecords.h"
+#include "rules/GameRecords.h"
+
+#include "controls/ChatRichEdit.h"
+#include "controls/IconButton.h"
+#include "platform/ui/Messages.h"
+
+#include <QComboBox>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace panetest;
+
+namespace {
+
+class ChatLines : public ::testing::Test {
+protected:
+    ChatLines() { f.SeatTable(); }
+
+    struct Run {
+        std::string text;
+        QColor color;
+        bool operator==(const Run&) const = default;
+    };
+    // The log's runs of text with their colours, in order.
+    std::vector<Run> Runs() const {
+        std::vector<Run> runs;
+        for (QTextBlock block = f.chat->GetLog()->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                runs.push_back({it.fragment().text().toStdString(), it.fragment().charFormat().foreground().color()});
+        return runs;
+    }
+    // The colour of the first run of the log holding the text.
+    QColor ColorOf(const QString& text) const {
+        for (QTextBlock block = f.chat->GetLog()->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().text().contains(text))
+                    return it.fragment().charFormat().foreground().color();
+        ADD_FAILURE() << "no run holds " << text.toStdString();
+        return {};
+    }
+    void SetBout(int bout, int baseScore) {
+        rules::GameData game{};
+        game.bout = bout;
+        game.baseScore = baseScore;
+        game.baseDeposit = 77;
+        std::memcpy(f.app.gameData.data(), &game, sizeof(game));
+    }
+
+    PaneFixture f;
+};
+
+TEST_F(ChatLines, TheBoutLineShowsTheBaseScoreInRed) {
+    SetBout(3, 5);
+    f.chat->ShowBoutLine();
+    EXPECT_EQ(LogText(*f.chat), "【第3局】基础分5分\n");
+    const QColor black(0, 0, 0);
+    EXPECT_EQ(Runs(), (std::vector<Run>{{"【第3局】基础分", black}, {"5", QColor(255, 0, 0)}, {"分", black}}));
+}
+
+TEST_F(ChatLines, NoGameRecordNoBoutLine) {
+    f.app.gameData.resize(8);
+    f.chat->ShowBoutLine();
+    EXPECT_EQ(LogText(*f.chat), "");
+}
+
+TEST_F(ChatLines, AStartedPlayerIsShownByNameInGrey) {
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> words;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"a seated player", {501, 5, 0}, " 东家 已经开始\n"},
+        {"a user the tables do not hold", {999}, "  已经开始\n"},
+        {"a record without its user id", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.chat->GetLog()->clear();
+        std::vector<std::uint8_t> record(c.words.size() * 4);
+        std::memcpy(record.data(), c.words.data(), record.size());
+        f.chat->ShowPlayerStarted(record);
+        EXPECT_EQ(LogText(*f.chat), c.shown);
+        if (*c.shown != '\0') {
+            EXPECT_EQ(ColorOf("已经开始"), QColor(0x80, 0x80, 0x80));
+        }
+    }
+}
+
+TEST_F(ChatLines, TheLookCardsAnswerNamesBothAndAnyNonzeroAllows) {
+    struct Case {
+        std::int32_t answer;
+        const char* shown;
+    };
+    for (const Case& c : {Case{1, " 自己允许看我的看牌 \n"}, Case{0, " 自己禁止看我的看牌 \n"},
+                          Case{2, " 自己允许看我的看牌 \n"}}) {
+        SCOPED_TRACE(c.answer);
+        f.chat->GetLog()->clear();
+        client::LookPermitRecord record{};
+        record.header = {kOwnId, 301, 5, kOwnChair};
+        record.onlookerUserId = 601;
+        record.allow = c.answer;
+        f.chat->ShowLookCardsLine(record);
+        EXPECT_EQ(LogText(*f.chat), c.shown);
+        EXPECT_EQ(ColorOf("看牌"), QColor(0x58, 0x58, 0x2C));
+    }
+    // A record that ends before the answer word shows nothing.
+    f.chat->GetLog()->clear();
+    const std::vector<std::uint8_t> cut(20, 0);
+    f.chat->ShowLookCardsLine(cut);
+    EXPECT_EQ(LogText(*f.chat), "");
+}
+
+TEST_F(ChatLines, NamesCannotBreakTheirLine) {
+    f.app.GetTables().Chair(0)->SetUserName("东\r\n家");
+    const std::vector<std::uint8_t> record = {0xF5, 0x01, 0, 0}; // 501
+    f.chat->ShowPlayerStarted(record);
+    EXPECT_EQ(LogText(*f.chat), " 东家 已经开始\n");
+}
+
+TEST(ChatPane, FaceButtonShowsTheGamesIconAndThePaneLooksRight) {
+    PaneFixture f;
+    f.SeatTable();
+    EXPECT_FALSE(f.chat->GetFaceButton()->HotIcon().isNull());
+    rules::GameData game{};
+    game.bout = 2;
+    game.baseScore = 10;
+    std::memcpy(f.app.gameData.data(), &game, sizeof(game));
+    f.chat->ShowBoutLine();
+    const std::vector<std::uint8_t> started = {0xF6, 0x01, 0, 0}; // 502
+    f.chat->ShowPlayerStarted(started);
+    client::LookPermitRecord record{};
+    record.header.userId = kOwnId;
+    record.onlookerUserId = 601;
+    record.allow = 1;
+    f.chat->ShowLookCardsLine(record);
+    f.chat->GetInputBox()->show();
+    f.chat->resize(300, 180);
+    f.frame->show();
+    Settle();
+    KeepGrab(*f.chat, "game_chat_pane");
+}
+
+TEST(ChatPane, ThePlaceholderIsBlankWhite) {
+    PaneApp app;
+    client::CChatView2 blank(app);
+    blank.resize(40, 30);
+    const QImage picture = blank.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(picture.pixelColor(39, 29), QColor(Qt::white));
+    EXPECT_TRUE(blank.findChildren<QWidget*>().isEmpty());
+}
+
+} // namespace
