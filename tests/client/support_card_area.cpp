@@ -3,6 +3,7 @@
 #include "rules/RecordBytes.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,14 @@ client::CardList Cards(std::initializer_list<const char*> names) {
     return list;
 }
 
+client::CardList ListOf(const std::vector<std::string>& names) {
+    client::CardList list{};
+    list.fill(-1);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        list.at(i) = Card(names[i]);
+    return list;
+}
+
 std::string NameOf(int id) {
     if (id == 52)
         return "SJ";
@@ -69,6 +78,13 @@ PaintedView::PaintedView(framework::CGameApp& app) : CGameTableView(app, nullptr
     show();
     QApplication::processEvents();
     painted.clear();
+}
+
+void PumpFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 AreaOnView::AreaOnView() {

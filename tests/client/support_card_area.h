@@ -19,6 +19,7 @@ namespace cardtest {
 // Suit letter D, C, H or S and a face "3" to "10", "J", "Q", "K", "A", "2"; "SJ" and "BJ" are the jokers.
 int Card(const std::string& name);
 client::CardList Cards(std::initializer_list<const char*> names);
+client::CardList ListOf(const std::vector<std::string>& names);
 std::string NameOf(int id);
 // The ids of a list in order, without the padding, as names.
 std::vector<std::string> Names(const client::CardList& list);
@@ -35,8 +36,13 @@ class PaintedView : public framework::CGameTableView {
 public:
     explicit PaintedView(framework::CGameApp& app);
     void OnDraw(QPainter&, const QRect& rect) override { painted.push_back(rect); }
+    void OnTimer(platform::UINT_PTR id) override { timers.push_back(id); }
     std::vector<QRect> painted;
+    std::vector<platform::UINT_PTR> timers;
 };
+
+// Lets Qt and the program's timers run for that long in real time.
+void PumpFor(int ms);
 
 // A card area on a shown 800 x 600 table view, laid out for a new game.
 class AreaOnView : public ::testing::Test {
