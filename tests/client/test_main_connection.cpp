@@ -11,6 +11,7 @@
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WireWords.h"
+#include "tools/testserver/core/GameProtocol.h"
 #include "tools/testserver/core/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -80,16 +81,7 @@ protected:
             other.chair = chair;
         }
         connection().SetCipherKey();
-        // Answers requests that need one from the queue, in order; the rest are only recorded.
-        server.AddScript({tools::script::ExpectGreeting(),
-                          tools::script::Handle([this](const ClientRequest& request) -> std::optional<ServerAnswer> {
-                              std::lock_guard guard(answersLock);
-                              if (!request.needsReply || answers.empty())
-                                  return std::nullopt;
-                              ServerAnswer answer = std::move(answers.front());
-                              answers.pop_front();
-                              return answer;
-                          })});
+        server.AddScript(Script());
         int proxyFailed = 0;
         ASSERT_TRUE(connection().Connect("", "127.0.0.1", server.GetPort(), proxyFailed));
     }
@@ -99,6 +91,18 @@ protected:
         EXPECT_TRUE(server.Failures().empty()) << server.Failures().front();
     }
 
+    // Answers requests that need one from the queue, in order; the rest are only recorded.
+    virtual tools::ServerScript Script() {
+        return {tools::script::ExpectGreeting(),
+                tools::script::Handle([this](const ClientRequest& request) -> std::optional<ServerAnswer> {
+                    std::lock_guard guard(answersLock);
+                    if (!request.needsReply || answers.empty())
+                        return std::nullopt;
+                    ServerAnswer answer = std::move(answers.front());
+                    answers.pop_front();
+                    return answer;
+                })};
+    }
     void Seat(int lookOn) {
         const std::string record = "7|127.0.0.1|" + std::to_string(kRoom) + "|4711|99|" + std::to_string(kUserId) +
                                    "|" + std::to_string(kTable) + "|" + std::to_string(kChair) + "|" +
@@ -433,6 +437,81 @@ TEST_F(MainConnectionTest, ReplyWaitsAndDisconnectedSenders) {
     EXPECT_EQ(text, "与服务器连接断开。") << "the start button shows it";
     EXPECT_EQ(connection().SendLookCards(), 0);
     EXPECT_EQ(connection().RequestGameData(), 0);
+}
+
+
+// The same requests against the server's card table, which reads them as the client means them: robots
+// take the other chairs, and the table's replies steer the client's turns through a whole hand.
+class MainConnectionAtTableTest : public MainConnectionTest {
+protected:
+    tools::ServerScript Script() override { return tools::script::GameTableScript(host); }
+    // This seed deals the diamond four to the own chair: the client leads the hand.
+    tools::CGameTableHost host{[] {
+        tools::GameTableConfig config;
+        config.seed = 11;
+        return config;
+    }()};
+};
+
+TEST_F(MainConnectionAtTableTest, AHandPlayedThroughTheGameRequests) {
+    std::string text;
+    ASSERT_EQ(connection().EnterGame(text), 1) << text;
+    framework::TableRequest start{};
+    start.header = {kUserId, kRoom, kTable, kChair};
+    ASSERT_EQ(connection().SendStartGame(text, start), 1);
+    for (int i = 0; i < 200 && !host.IsPlaying(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(host.IsPlaying());
+
+    ASSERT_EQ(connection().RequestGameData(), 1);
+    std::vector<int> own(13);
+    std::memcpy(own.data(), app.gameData.data() + 124, 13 * 4);
+    EXPECT_EQ(own, host.GetHeldCards(kChair)) << "the own cards as the table holds them";
+
+    ASSERT_NE(std::find(own.begin(), own.end(), rules::CARD_DIAMOND_4), own.end()) << "pick another seed";
+    bool rejectionSeen = false;
+    bool refusedPassSeen = false;
+    for (int moves = 0; moves < 100 && host.GetHandsPlayed() == 0; ++moves) {
+        // Every robot move is made before the table lets go of the client's request.
+        if (host.GetCurrentChair() != kChair) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        const std::vector<int> held = host.GetHeldCards(kChair);
+        int next = -1;
+        int freeLead = 7;
+        if (connection().SendPass(next, freeLead) == 1) {
+            EXPECT_GE(next, 0);
+            EXPECT_LT(next, 3);
+            continue;
+        }
+        // A pass on a free lead is refused and leaves the turn as it was.
+        EXPECT_EQ(next, -1);
+        EXPECT_EQ(freeLead, 7);
+        refusedPassSeen = true;
+        rules::HandList play = Hand({});
+        const bool firstLead = std::find(held.begin(), held.end(), rules::CARD_DIAMOND_4) != held.end();
+        if (firstLead && held.size() > 1) {
+            // The first lead must show the diamond four: the table names it instead of a wrong card.
+            play[0] = held.back() == rules::CARD_DIAMOND_4 ? held.front() : held.back();
+            rules::HandList wanted = Hand({});
+            EXPECT_EQ(connection().SendPlayCards(play, wanted, next, freeLead), 0);
+            EXPECT_EQ(next, -1);
+            EXPECT_EQ(wanted, Hand({rules::CARD_DIAMOND_4}));
+            rejectionSeen = true;
+            play = wanted;
+        } else {
+            play[0] = held.front();
+        }
+        rules::HandList rejected = Hand({});
+        ASSERT_EQ(connection().SendPlayCards(play, rejected, next, freeLead), 1) << play[0];
+        EXPECT_NE(next, kChair);
+        EXPECT_EQ(freeLead, 0) << "a single must be beaten";
+        EXPECT_EQ(rejected, Hand({}));
+    }
+    EXPECT_EQ(host.GetHandsPlayed(), 1) << "the hand ended";
+    EXPECT_TRUE(refusedPassSeen);
+    EXPECT_TRUE(rejectionSeen);
 }
 
 } // namespace

@@ -485,4 +485,32 @@ TEST_F(GameTableTest, RobotsLetAPlayerGoAndTheStartUpRequestsStillWork)
     EXPECT_TRUE(me.Next(game::kNtfQuitTable));
 }
 
+TEST_F(GameTableTest, ChatAndCallsReachEverybodyElseUnderTheSendersId)
+{
+    tools::GameTableConfig config;
+    config.robots = false;
+    StartServer(config);
+    Join(100, 0);
+    Join(101, 1);
+    TableClient& onlooker = Join(700, 1, true);
+    Bytes chat = At(0).Header(0, 128);
+    chat[0] = 0x77; // a forged sender
+    chat[48] = 'h';
+    chat[49] = 'i';
+    At(0).Send(game::kChat, chat, false);
+    At(1).Send(game::kCallPlayer, At(1).Header(100, 40), false);
+    for (TableClient* client : {&At(1), &onlooker}) {
+        const auto line = client->Next(game::kChat);
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->data.size(), 128u);
+        EXPECT_EQ(Word(line->data, 0), 100);
+        EXPECT_EQ(line->data[48], 'h');
+    }
+    const auto call = At(0).Next(game::kCallPlayer);
+    ASSERT_TRUE(call);
+    EXPECT_EQ(Word(call->data, 0), 101);
+    EXPECT_EQ(Word(call->data, 16), 100);
+    EXPECT_TRUE(At(0).NoneComes(game::kChat, 100)) << "the sender shows his own line";
+}
+
 } // namespace

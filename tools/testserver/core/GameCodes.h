@@ -20,6 +20,9 @@ inline constexpr std::uint32_t kLeaveReply = 401004;
 inline constexpr std::uint32_t kOfflineTimeout = 401080;
 inline constexpr std::uint32_t kBankerChoice = 401110;
 inline constexpr std::uint32_t kOwnCards = 401130;
+// The framework's table talk, passed on to the others at the table.
+inline constexpr std::uint32_t kCallPlayer = 201200;
+inline constexpr std::uint32_t kChat = 201210;
 
 // Replies.
 inline constexpr std::uint32_t kAckOk = 10;

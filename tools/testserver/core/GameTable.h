@@ -79,6 +79,8 @@ private:
     void Enter(CServerSession& session, Member*& member, const ClientRequest& request);
     void Drop(Member*& member);
     void OnGameData(Member& member, const ClientRequest& request);
+    // Chat lines and calls go to everybody else at the table.
+    void PassOnTalk(Member& member, const ClientRequest& request);
     void OnGameRunning(Member& member, const ClientRequest& request);
     void OnStart(Member& member, const ClientRequest& request);
     void OnPlay(Member& member, const ClientRequest& request);

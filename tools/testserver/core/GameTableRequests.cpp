@@ -68,6 +68,8 @@ void CGameTableHost::Dispatch(CServerSession& session, Member*& member, const Cl
         {game::kLeave, &CGameTableHost::OnLeaveRequest},
         {game::kLeaveReply, &CGameTableHost::OnLeaveReply},
         {game::kOwnCards, &CGameTableHost::OnOwnCards},
+        {game::kChat, &CGameTableHost::PassOnTalk},
+        {game::kCallPlayer, &CGameTableHost::PassOnTalk},
     };
     for (const auto& [code, handler] : kHandlers) {
         if (code == request.code) {
@@ -84,6 +86,13 @@ void CGameTableHost::Dispatch(CServerSession& session, Member*& member, const Cl
         if (request.code == startup::kLeaveRandomTable && answer->code == game::kAckOk)
             Drop(member);
     }
+}
+
+void CGameTableHost::PassOnTalk(Member& member, const ClientRequest& request) {
+    // The sender is named by his connection, whatever the record says.
+    Bytes record = request.data;
+    rules::WriteRecordInt(record, 0, member.userId);
+    PushAll(request.code, record, &member);
 }
 
 void CGameTableHost::OnGameData(Member& member, const ClientRequest& request) {
