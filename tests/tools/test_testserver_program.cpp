@@ -1,6 +1,9 @@
 // The test server as a program of its own: started, asked, and stopped by a signal.
 
 #include "support_connection.h"
+#include "support_table_client.h"
+
+#include "tools/testserver/core/GameCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,44 +14,93 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
+namespace {
+
+// The program started with `args`, listening on a port of its own choosing.
+class ServerProgram {
+public:
+    explicit ServerProgram(std::vector<std::string> args)
+    {
+        const std::string program = std::string(KMQT_BINARY_DIR) + "/tools/testserver/testserver";
+        args.insert(args.begin(), {program, "--port", "0"});
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        if (::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        m_lines = ::fdopen(out[0], "r");
+        char line[128] = {};
+        if (m_pid != -1 && std::fgets(line, sizeof line, m_lines) != nullptr)
+            std::sscanf(line, "testserver listening on 127.0.0.1:%u", &m_port);
+    }
+    ~ServerProgram()
+    {
+        if (m_pid != -1)
+            Stop();
+        if (m_lines != nullptr)
+            std::fclose(m_lines);
+    }
+    std::uint16_t Port() const { return static_cast<std::uint16_t>(m_port); }
+    // The exit status after SIGTERM.
+    int Stop()
+    {
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        const pid_t ended = ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+        return ended != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    unsigned m_port = 0;
+    FILE* m_lines = nullptr;
+};
+
+} // namespace
+
 TEST(TestServerProgram, EchoesRequestsAndStopsOnSignal)
 {
-    const std::string program = std::string(KMQT_BINARY_DIR) + "/tools/testserver/testserver";
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--port"), const_cast<char*>("0"),
-                          nullptr};
-    pid_t pid = -1;
-    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-
-    FILE* lines = ::fdopen(out[0], "r");
-    char line[128] = {};
-    ASSERT_NE(std::fgets(line, sizeof line, lines), nullptr);
-    unsigned port = 0;
-    ASSERT_EQ(std::sscanf(line, "testserver listening on 127.0.0.1:%u", &port), 1) << line;
+    ServerProgram server({});
+    ASSERT_NE(server.Port(), 0);
 
     conntest::QueueSink sink;
     const auto connection = conntest::MakeConnection();
-    ASSERT_TRUE(conntest::OpenTo(*connection, static_cast<std::uint16_t>(port), &sink));
+    ASSERT_TRUE(conntest::OpenTo(*connection, server.Port(), &sink));
     const auto answer = conntest::Request(*connection, 2001, conntest::Text("echo me"), true);
     EXPECT_TRUE(answer.ok);
     EXPECT_EQ(answer.code, 2001u);
     EXPECT_EQ(answer.data, conntest::Text("echo me"));
     connection->Close();
 
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::fclose(lines);
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(TestServerProgram, ServesTheCardTableWithRobots)
+{
+    ServerProgram server({"--table", "--seed", "11"});
+    ASSERT_NE(server.Port(), 0);
+    tabletest::TableClient me(server.Port(), 1234, 2);
+    ASSERT_EQ(me.Enter().code, tools::game::kAckEnterOk);
+    me.Start();
+    const auto start = me.Next(tools::game::kNtfGameStart);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->data.size(), 96u);
+    EXPECT_EQ(tabletest::Word(start->data, 12), 2) << "the seed deals the diamond four to chair 2";
+    me.Close();
+    EXPECT_EQ(server.Stop(), 0);
 }
