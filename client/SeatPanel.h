@@ -6,6 +6,7 @@
 // One seat record per screen position; the top position stays empty. Chairs are turned into positions on
 // every call, so an onlooker who changes the watched chair sees the seats follow.
 
+#include "client/AnimPicture.h"
 #include "client/RoundInfoBase.h"
 
 #include "controls/ColorRef.h"
@@ -150,8 +151,9 @@ private:
     SeatRecord* SeatOfChair(int chair);
     const SeatRecord* SeatOfChair(int chair) const;
     QPoint OfflinePlace(int position) const;
-    // A picture of the default skin's folder below the program, loaded once.
-    const QImage& SkinPicture(QImage& cache, bool& tried, const char* name) const;
+    // The default skin's picture below the program's folder; the folder is asked for at each draw, as the
+    // program may be told another one after the panel is made.
+    bool DrawSkinPicture(QPainter& painter, const char* relative, QPoint at, int format);
 
     const ISeatHost& m_host;
     TurnClock m_clock;
@@ -160,12 +162,9 @@ private:
     QImage m_offlineMark;
     QImage m_bankerMark;
     std::array<QFont, kPositionCount> m_fonts;
+    CAnimPicture m_picture;
     int m_waiting = 0;
     int m_readyPhase = 0;
-    mutable QImage m_readyPicture;
-    mutable bool m_readyTried = false;
-    mutable QImage m_waitPicture;
-    mutable bool m_waitTried = false;
 };
 
 } // namespace client

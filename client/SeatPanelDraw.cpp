@@ -138,26 +138,21 @@ void CSeatPanel::DrawClock(QPainter& painter) const {
     }
 }
 
-const QImage& CSeatPanel::SkinPicture(QImage& cache, bool& tried, const char* name) const {
-    if (!tried) {
-        tried = true;
-        cache.load(QString::fromStdString(GetApp().GetAppDir() + "skins/skin1/" + name));
-    }
-    return cache;
+bool CSeatPanel::DrawSkinPicture(QPainter& painter, const char* relative, QPoint at, int format) {
+    m_picture.SetBaseDir(GetApp().GetAppDir());
+    return m_picture.DrawFileImage(painter, m_picture.ModulePath(relative), at.x(), at.y(), format, -1);
 }
 
 void CSeatPanel::DrawReadyPictures(QPainter& painter) {
     if (!m_readyPhase || GetTableView() == nullptr)
-        return;
-    const QImage& picture = SkinPicture(m_readyPicture, m_readyTried, "ready.BMP");
-    if (picture.isNull())
         return;
     for (int position : {POS_LEFT, POS_RIGHT, POS_BOTTOM}) {
         const SeatRecord& seat = m_seats[static_cast<std::size_t>(position)];
         if (!seat.inGame && !seat.ready)
             continue;
         const QRect rect = GetReadyRect(PositionToChair(position));
-        painter.drawImage(rect.topLeft(), picture);
+        if (!DrawSkinPicture(painter, "skins\\skin1\\ready.BMP", rect.topLeft(), CXIMAGE_FORMAT_BMP))
+            return;
     }
 }
 
@@ -165,10 +160,8 @@ void CSeatPanel::DrawWaitPicture(QPainter& painter) {
     framework::CGameApp& app = GetApp();
     if (!app.IsAutoReady() || !m_waiting || app.IsLookOn())
         return;
-    const QImage& picture = SkinPicture(m_waitPicture, m_waitTried, "wait.png");
-    if (picture.isNull())
-        return;
-    painter.drawImage(QPoint(GetViewWidth() / 2 - 92, GetViewHeight() / 2 + 32), picture);
+    DrawSkinPicture(painter, "skins\\skin1\\wait.png", QPoint(GetViewWidth() / 2 - 92, GetViewHeight() / 2 + 32),
+                    CXIMAGE_FORMAT_PNG);
 }
 
 } // namespace client
