@@ -50,6 +50,7 @@ FrameApp::FrameApp() : connection(std::make_unique<RecordingConnection>(*this)) 
 
 FrameApp::~FrameApp() {
     StopCommThread();
+    wire.reset();
     connection.reset();
 }
 
@@ -68,16 +69,26 @@ void StandInTable::OnDraw(QPainter& painter, const QRect& rect) {
     painter.drawText(this->rect(), Qt::AlignCenter, QStringLiteral("牌桌"));
 }
 
-TestFrame::TestFrame(framework::CGameApp& app) : CGameFrameWnd(app) {
-    table = new StandInTable(app, this);
+TestFrame::TestFrame(framework::CGameApp& app, bool withChat) : CGameFrameWnd(app) {
     resize(800, 600);
-    table->setGeometry(0, 0, 800, 600);
+    table = new StandInTable(app, this);
+    if (!withChat) {
+        table->setGeometry(0, 0, 800, 600);
+        return;
+    }
+    table->setGeometry(0, 0, 560, 600);
+    chat = new chattest::RecordingChatView(app, this);
+    chat->setGeometry(560, 0, 240, 600);
+    chat->OnInitialUpdate();
 }
 
 platform::LRESULT TestFrame::OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
                                        platform::MessageBlockPtr block) {
     if (message == framework::WM_GAME_ENTERED) {
+        // As the game's frame does: every pane hears of it.
         ++entered;
+        if (chat != nullptr)
+            platform::SendMessage(chat->GetSafeHwnd(), message, wParam, lParam);
         return 0;
     }
     if (message == framework::WM_GAME_SHOW_PLAYER_INFO) {
@@ -135,11 +146,11 @@ std::vector<std::uint8_t> TablePayload(int ownChair, int noticePeriod, int lookO
     return bytes;
 }
 
-FrameFixture::FrameFixture(int optionsB, int lookOn) {
+FrameFixture::FrameFixture(int optionsB, int lookOn, bool withChat) {
     app.SetAppDir(dir.Path());
     app.SetCommandLine(apptest::SeatRecord(1, optionsB, lookOn));
     app.ParseCommandLine();
-    frame = std::make_unique<TestFrame>(app);
+    frame = std::make_unique<TestFrame>(app, withChat);
     frame->LoadFrame();
     app.NotifyMainWindow(frame->GetSafeHwnd());
     lobby->received.clear();

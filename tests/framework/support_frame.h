@@ -3,6 +3,7 @@
 // the tests of the frame and of the push dispatcher.
 
 #include "support_app.h"
+#include "support_chat.h"
 
 #include "framework/GameConnection.h"
 #include "framework/GameFrameWnd.h"
@@ -54,7 +55,9 @@ public:
     FrameApp();
     ~FrameApp() override;
 
-    framework::CGameConnection* GetConnection() override { return connection.get(); }
+    framework::CGameConnection* GetConnection() override {
+        return wire ? wire.get() : static_cast<framework::CGameConnection*>(connection.get());
+    }
     framework::CGameNotify* GetNotify() override { return notify; }
     framework::CGameSkin* GetSkin() override { return skin; }
     int TimedMessageBox(const std::string& utf8, int& seconds, const TimedBoxArgs& args) override;
@@ -62,6 +65,8 @@ public:
     void PlaySound(int soundId, int flags) override { sounds.push_back({soundId, flags}); }
 
     std::unique_ptr<RecordingConnection> connection;
+    // A real connection to a server, used instead of the recording one when set.
+    std::unique_ptr<framework::CGameConnection> wire;
     framework::CGameNotify* notify = nullptr;
     framework::CGameSkin* skin = nullptr;
     int boxAnswer = platform::IDOK;
@@ -81,10 +86,11 @@ public:
     std::vector<std::string> calls;
 };
 
-// The game's frame in small: a table pane and whatever the frame sends to itself.
+// The game's frame in small: a table pane, a chat pane when asked for, and whatever the frame sends to
+// itself.
 class TestFrame : public framework::CGameFrameWnd {
 public:
-    explicit TestFrame(framework::CGameApp& app);
+    explicit TestFrame(framework::CGameApp& app, bool withChat = false);
 
     framework::CGameTableView* GetTableView() override { return table; }
     framework::CGameChatView* GetChatView() override { return chat; }
@@ -96,8 +102,8 @@ public:
     void EndMessageLoop() override { ++loopEnds; }
 
     StandInTable* table = nullptr;
-    // The panes a test puts in; none unless it does.
-    framework::CGameChatView* chat = nullptr;
+    // The panes the frame was made with, or a test puts in; none unless either does.
+    chattest::RecordingChatView* chat = nullptr;
     framework::CGamePlayerView* players = nullptr;
     int loopEnds = 0;
     int entered = 0;
@@ -116,7 +122,7 @@ framework::PlayerInfo Player(std::int32_t userId, const char* name, int chair, i
 // The own seat's application (user 1234, table 5, chair 2, lobby window 4711) with its frame made and
 // announced as the main window; the lobby's window records what the client tells it.
 struct FrameFixture {
-    explicit FrameFixture(int optionsB = 0, int lookOn = 0);
+    explicit FrameFixture(int optionsB = 0, int lookOn = 0, bool withChat = false);
     ~FrameFixture();
     RecordingConnection& Connection() { return *app.connection; }
     // Hands the lobby's enciphered data to the frame, as the lobby sends it.

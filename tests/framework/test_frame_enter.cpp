@@ -91,7 +91,7 @@ TEST(FrameEnter, AFailedEntryShowsItsReasonAndClosesThreeSecondsLater) {
 }
 
 TEST(FrameEnter, OnlookersTakeTheFirstFreePlaceAndAreDroppedWhenAllAreTaken) {
-    FrameFixture f;
+    FrameFixture f(0, 0, true);
     auto& tables = f.app.GetTables();
     for (int i = 0; i < framework::kOnlookerCount; ++i)
         *tables.Onlooker(i) = Player(5000 + i, "看客", -1);
@@ -100,10 +100,13 @@ TEST(FrameEnter, OnlookersTakeTheFirstFreePlaceAndAreDroppedWhenAllAreTaken) {
     const PlayerInfo newcomer = Player(6001, "新看客", 2);
     f.SendLobbyData(framework::LOBBY_DATA_ONLOOKER, framework::BytesOf(newcomer));
     EXPECT_EQ(tables.Onlooker(5)->userId, 6001);
+    ASSERT_EQ(f.frame->chat->lines.size(), 1u);
+    EXPECT_NE(f.frame->chat->lines[0].find("新看客进入旁观"), std::string::npos);
 
     const PlayerInfo another = Player(6002, "又一个", 2);
     f.SendLobbyData(framework::LOBBY_DATA_ONLOOKER, framework::BytesOf(another));
     EXPECT_EQ(f.app.FindPlayer(6002), nullptr) << "all 64 places are taken";
+    EXPECT_EQ(f.frame->chat->lines.size(), 1u);
 }
 
 TEST(FrameEnter, LobbyPlayerDetailsGoToTheGameFrameWhole) {

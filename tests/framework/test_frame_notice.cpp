@@ -118,8 +118,8 @@ TEST(FrameNotice, AFileOutsideTheTempFolderIsNeverFetched) {
 }
 
 TEST(FrameNotice, TheFrameFetchesTheTablesNoticeAndTakesTheFileBack) {
-    NoticeServer server(200, "<notify>欢迎");
-    FrameFixture f;
+    NoticeServer server(200, "<notify><c=255>\xbb\xb6\xd3\xad\r\n");
+    FrameFixture f(0, 0, true);
     f.app.LoadTableData(TablePayload(apptest::kChair));
     framework::SetFieldText(f.app.GetTables().Game().noticeBase, "127.0.0.1:" + std::to_string(server.Port()));
     f.frame->StartNoticeDownload();
@@ -127,6 +127,9 @@ TEST(FrameNotice, TheFrameFetchesTheTablesNoticeAndTakesTheFileBack) {
     // The file is written off the GUI thread; the frame reads and removes it once the thread reports.
     ASSERT_TRUE(PumpUntil([&] { return f.frame->noticesReady == 1; }));
     EXPECT_FALSE(std::filesystem::exists(file));
+    // The whole text, head included, goes to the chat as the server's own.
+    ASSERT_FALSE(f.frame->chat->lines.empty());
+    EXPECT_EQ(f.frame->chat->lines.back(), "<notify><c=255>欢迎\r\n");
     EXPECT_EQ(server.RequestLines(), std::vector<std::string>{"GET /notify/game/7.txt HTTP/1.1"});
 }
 

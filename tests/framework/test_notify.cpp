@@ -43,7 +43,7 @@ public:
 };
 
 struct NotifyFixture {
-    NotifyFixture() : notify(f.app) {
+    explicit NotifyFixture(bool withChat = false) : f(0, 0, withChat), notify(f.app) {
         f.app.notify = &notify;
         f.app.LoadTableData(TablePayload(apptest::kChair));
     }
@@ -203,6 +203,41 @@ TEST(Notify, APlayerLeftPushEndsTheTableAndTheConnection) {
     const framework::LobbyAbortRecord abort{apptest::kLobbyWnd, 77, 5, 0};
     n.f.SendLobbyData(framework::LOBBY_DATA_ABORT, framework::BytesOf(abort));
     EXPECT_EQ(n.f.frame->GetTimerId(framework::TIMER_DELAYED_CLOSE), 0u);
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+TEST(Notify, TheChatPaneHearsOfChatArrivalsDeparturesAndTheRandomTable) {
+    NotifyFixture n(true);
+    const std::vector<std::string>& lines = n.f.frame->chat->lines;
+    framework::ChatRecord chat;
+    std::memset(&chat, 0, sizeof chat);
+    chat.header.userId = 77;
+    framework::SetFieldText(chat.text, "你好");
+    const ConstBytes chatBytes = framework::BytesOf(chat);
+    n.Push(framework::GR_CHAT, Bytes(chatBytes.begin(), chatBytes.end()));
+    EXPECT_TRUE(HasLine(lines, "对手说: ")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(HasLine(lines, "你好"));
+
+    n.Push(framework::GR_NTF_ENTER_TABLE, EntryBytes(Entry(90, "新人", 1)));
+    EXPECT_TRUE(HasLine(lines, "新人进入第6桌"));
+    n.Push(framework::GR_NTF_LEAVE_TABLE, Words({77, 0, 0, 0, 0, 0, 0, 5}));
+    EXPECT_TRUE(HasLine(lines, "对手离开第6桌"));
+
+    *n.f.app.GetTables().Onlooker(0) = Player(300, "看客", 1);
+    n.Push(framework::GR_NTF_LOOKON_LEAVE, Words({300}));
+    EXPECT_TRUE(HasLine(lines, "看客退出旁观"));
+    const std::size_t before = lines.size();
+    n.Push(framework::GR_NTF_LOOKON_LEAVE, Words({301}));
+    EXPECT_EQ(lines.size(), before) << "nobody the table knows";
+
+    Bytes push = Words({0, 12, 1, apptest::kUserId}, sizeof(framework::RandomTableHead));
+    const Bytes own = EntryBytes(Entry(apptest::kUserId, "自己", 0));
+    push.insert(push.end(), own.begin(), own.end());
+    n.Push(framework::GR_NTF_RANDOM_TABLE, push);
+    EXPECT_TRUE(HasLine(lines, "您已经被随机分配到第13桌"));
 }
 
 TEST(Notify, OnlyACallOfTheOwnUserRings) {
