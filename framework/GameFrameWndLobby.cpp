@@ -6,6 +6,7 @@
 #include "framework/GameApp.h"
 #include "framework/GameChatView.h"
 #include "framework/GameConnection.h"
+#include "framework/GamePlayerView.h"
 #include "framework/GameTableView.h"
 #include "framework/LobbyCipher.h"
 #include "platform/ui/Messages.h"
@@ -53,6 +54,8 @@ void CGameFrameWnd::OnOnlookerData(ConstBytes payload) {
     PlayerInfo* stored = m_app.FindPlayer(record->userId);
     if (stored == nullptr)
         return;
+    if (CGamePlayerView* players = GetPlayerView())
+        players->AddPlayer(stored);
     if (CGameChatView* chat = GetChatView())
         chat->ShowLookOnEnter(stored);
 }

@@ -6,6 +6,7 @@
 #include "framework/GameApp.h"
 #include "framework/GameChatView.h"
 #include "framework/GameFrameWnd.h"
+#include "framework/GamePlayerView.h"
 #include "framework/GameTableView.h"
 #include "framework/Sounds.h"
 
@@ -23,13 +24,14 @@ std::int32_t IntAt(ConstBytes data, std::size_t index) {
 
 struct Panes {
     CGameChatView* chat = nullptr;
+    CGamePlayerView* players = nullptr;
     CGameTableView* table = nullptr;
 };
 
 Panes PanesOf(CGameFrameWnd* frame) {
     if (frame == nullptr)
         return {};
-    return {frame->GetChatView(), frame->GetTableView()};
+    return {frame->GetChatView(), frame->GetPlayerView(), frame->GetTableView()};
 }
 
 } // namespace
@@ -75,6 +77,8 @@ int CGameNotify::OnScoresChanged(const ScoresRecord& record) {
         // The record's field keeps 15 bytes of the name, cut at a whole character.
         SetFieldText(player->levelName, FieldText(entry.levelName));
     }
+    if (CGamePlayerView* players = PanesOf(GetMainFrame()).players)
+        players->RefreshScores(record.bytes);
     return 1;
 }
 
@@ -85,6 +89,8 @@ int CGameNotify::OnLookOnLeave(ConstBytes data) {
     const Panes panes = PanesOf(GetMainFrame());
     if (panes.chat != nullptr)
         panes.chat->ShowLookOnLeave(onlooker);
+    if (panes.players != nullptr)
+        panes.players->RemovePlayer(onlooker);
     return 1;
 }
 
@@ -100,6 +106,8 @@ int CGameNotify::OnEnterTable(const TableListEntry& entry) {
     const Panes panes = PanesOf(GetMainFrame());
     if (panes.chat != nullptr)
         panes.chat->ShowEnterTable(seat);
+    if (panes.players != nullptr)
+        panes.players->SetPlayerRow(seat);
     if (panes.table != nullptr)
         panes.table->OnPlayerArrive(*seat);
     return 1;
@@ -114,6 +122,8 @@ int CGameNotify::OnLeaveTable(ConstBytes data) {
     const Panes panes = PanesOf(GetMainFrame());
     if (panes.chat != nullptr)
         panes.chat->ShowLeaveTable(player);
+    if (panes.players != nullptr)
+        panes.players->DeletePlayerRow(player);
     if (panes.table != nullptr)
         panes.table->OnPlayerLeave(*player);
     std::memset(player, 0, sizeof *player);
@@ -126,6 +136,8 @@ int CGameNotify::OnRandomTable(const RandomTableRecord& record) {
     const Panes panes = PanesOf(GetMainFrame());
     if (panes.chat != nullptr)
         panes.chat->ShowRandomTable();
+    if (panes.players != nullptr)
+        panes.players->FillFromChairs();
     if (panes.table != nullptr)
         panes.table->RefreshSeats();
     OnGameDataResumed(record.gameBlock);

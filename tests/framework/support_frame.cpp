@@ -1,6 +1,8 @@
 #include "support_frame.h"
 
 #include "framework/CommMessages.h"
+#include "controls/ReportList.h"
+#include "resources/PlayerDialog.h"
 #include "platform/ui/Messages.h"
 
 #include <QCoreApplication>
@@ -77,8 +79,13 @@ TestFrame::TestFrame(framework::CGameApp& app, bool withChat) : CGameFrameWnd(ap
         return;
     }
     table->setGeometry(0, 0, 560, 600);
+    players = new framework::CGamePlayerView(app, &resources::kPlayerViewDialog, this);
+    players->setGeometry(560, 0, 240, 200);
+    players->OnInitialUpdate();
+    // The list has its columns from the first entry on; the tests start with them.
+    platform::SendMessage(players->GetSafeHwnd(), framework::WM_GAME_ENTERED);
     chat = new chattest::RecordingChatView(app, this);
-    chat->setGeometry(560, 0, 240, 600);
+    chat->setGeometry(560, 200, 240, 400);
     chat->OnInitialUpdate();
 }
 
@@ -87,8 +94,10 @@ platform::LRESULT TestFrame::OnMessage(platform::UINT message, platform::WPARAM 
     if (message == framework::WM_GAME_ENTERED) {
         // As the game's frame does: every pane hears of it.
         ++entered;
-        if (chat != nullptr)
-            platform::SendMessage(chat->GetSafeHwnd(), message, wParam, lParam);
+        for (const platform::MessageReceiver* pane : {static_cast<platform::MessageReceiver*>(players),
+                                                      static_cast<platform::MessageReceiver*>(chat)})
+            if (pane != nullptr)
+                platform::SendMessage(pane->GetSafeHwnd(), message, wParam, lParam);
         return 0;
     }
     if (message == framework::WM_GAME_SHOW_PLAYER_INFO) {
@@ -158,6 +167,10 @@ FrameFixture::FrameFixture(int optionsB, int lookOn, bool withChat) {
 
 FrameFixture::~FrameFixture() {
     frame.reset();
+}
+
+bool FrameFixture::HasRow(std::int32_t userId) const {
+    return frame->players != nullptr && frame->players->GetList()->FindItemByData(userId) >= 0;
 }
 
 void FrameFixture::SendLobbyData(std::uint32_t kind, ConstBytes plain) {

@@ -8,6 +8,7 @@
 #include "framework/GameConnection.h"
 #include "framework/GameFrameWnd.h"
 #include "framework/GameNotify.h"
+#include "framework/GamePlayerView.h"
 #include "framework/GameTableView.h"
 #include "framework/LobbyCipher.h"
 #include "tests/support/TempDir.h"
@@ -86,8 +87,8 @@ public:
     std::vector<std::string> calls;
 };
 
-// The game's frame in small: a table pane, a chat pane when asked for, and whatever the frame sends to
-// itself.
+// The game's frame in small: a table pane, the player list and the chat pane when asked for, and whatever
+// the frame sends to itself.
 class TestFrame : public framework::CGameFrameWnd {
 public:
     explicit TestFrame(framework::CGameApp& app, bool withChat = false);
@@ -122,7 +123,10 @@ framework::PlayerInfo Player(std::int32_t userId, const char* name, int chair, i
 // The own seat's application (user 1234, table 5, chair 2, lobby window 4711) with its frame made and
 // announced as the main window; the lobby's window records what the client tells it.
 struct FrameFixture {
-    explicit FrameFixture(int optionsB = 0, int lookOn = 0, bool withChat = false);
+    // `withPanes`: the frame has the player list and the chat pane beside the table.
+    explicit FrameFixture(int optionsB = 0, int lookOn = 0, bool withPanes = false);
+    // Whether the player list has a row for the user.
+    bool HasRow(std::int32_t userId) const;
     ~FrameFixture();
     RecordingConnection& Connection() { return *app.connection; }
     // Hands the lobby's enciphered data to the frame, as the lobby sends it.

@@ -100,12 +100,14 @@ TEST(FrameEnter, OnlookersTakeTheFirstFreePlaceAndAreDroppedWhenAllAreTaken) {
     const PlayerInfo newcomer = Player(6001, "新看客", 2);
     f.SendLobbyData(framework::LOBBY_DATA_ONLOOKER, framework::BytesOf(newcomer));
     EXPECT_EQ(tables.Onlooker(5)->userId, 6001);
+    EXPECT_TRUE(f.HasRow(6001));
     ASSERT_EQ(f.frame->chat->lines.size(), 1u);
     EXPECT_NE(f.frame->chat->lines[0].find("新看客进入旁观"), std::string::npos);
 
     const PlayerInfo another = Player(6002, "又一个", 2);
     f.SendLobbyData(framework::LOBBY_DATA_ONLOOKER, framework::BytesOf(another));
     EXPECT_EQ(f.app.FindPlayer(6002), nullptr) << "all 64 places are taken";
+    EXPECT_FALSE(f.HasRow(6002));
     EXPECT_EQ(f.frame->chat->lines.size(), 1u);
 }
 

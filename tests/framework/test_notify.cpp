@@ -6,6 +6,7 @@
 #include "framework/GameNotify.h"
 #include "framework/DrawUtils.h"
 #include "framework/Sounds.h"
+#include "controls/ReportList.h"
 #include "platform/ui/Messages.h"
 
 #include <gtest/gtest.h>
@@ -209,7 +210,7 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
-TEST(Notify, TheChatPaneHearsOfChatArrivalsDeparturesAndTheRandomTable) {
+TEST(Notify, ThePanesHearOfChatArrivalsDeparturesScoresAndTheRandomTable) {
     NotifyFixture n(true);
     const std::vector<std::string>& lines = n.f.frame->chat->lines;
     framework::ChatRecord chat;
@@ -223,12 +224,28 @@ TEST(Notify, TheChatPaneHearsOfChatArrivalsDeparturesAndTheRandomTable) {
 
     n.Push(framework::GR_NTF_ENTER_TABLE, EntryBytes(Entry(90, "新人", 1)));
     EXPECT_TRUE(HasLine(lines, "新人进入第6桌"));
+    EXPECT_TRUE(n.f.HasRow(90));
+    n.f.frame->players->FillFromChairs();
+    ASSERT_TRUE(n.f.HasRow(77));
     n.Push(framework::GR_NTF_LEAVE_TABLE, Words({77, 0, 0, 0, 0, 0, 0, 5}));
     EXPECT_TRUE(HasLine(lines, "对手离开第6桌"));
+    EXPECT_FALSE(n.f.HasRow(77));
 
     *n.f.app.GetTables().Onlooker(0) = Player(300, "看客", 1);
+    n.f.frame->players->AddPlayer(n.f.app.GetTables().Onlooker(0));
     n.Push(framework::GR_NTF_LOOKON_LEAVE, Words({300}));
     EXPECT_TRUE(HasLine(lines, "看客退出旁观"));
+    EXPECT_FALSE(n.f.HasRow(300));
+    EXPECT_EQ(n.f.app.GetTables().Onlooker(0)->userId, 0) << "the list empties the onlooker's record";
+
+    n.Push(framework::GR_NTF_SCORES, ScoresPush(1, {Scores(90, 4321, "高手")}));
+    const auto* list = n.f.frame->players->GetList();
+    const int row = list->FindItemByData(90);
+    ASSERT_GE(row, 0);
+    bool shown = false;
+    for (int column = 0; column < list->columnCount(); ++column)
+        shown = shown || list->GetItemText(row, column) == QStringLiteral("4321");
+    EXPECT_TRUE(shown) << "the list shows the new score";
     const std::size_t before = lines.size();
     n.Push(framework::GR_NTF_LOOKON_LEAVE, Words({301}));
     EXPECT_EQ(lines.size(), before) << "nobody the table knows";
@@ -238,6 +255,8 @@ TEST(Notify, TheChatPaneHearsOfChatArrivalsDeparturesAndTheRandomTable) {
     push.insert(push.end(), own.begin(), own.end());
     n.Push(framework::GR_NTF_RANDOM_TABLE, push);
     EXPECT_TRUE(HasLine(lines, "您已经被随机分配到第13桌"));
+    EXPECT_TRUE(n.f.HasRow(apptest::kUserId));
+    EXPECT_FALSE(n.f.HasRow(90)) << "the list is rebuilt from the new chairs";
 }
 
 TEST(Notify, OnlyACallOfTheOwnUserRings) {
