@@ -76,12 +76,15 @@ TEST(FrameEnter, AFailedEntryShowsItsReasonAndClosesThreeSecondsLater) {
     f.Connection().enterSucceeds = false;
     const std::uint32_t start = platform::GetTickCount();
     f.SendLobbyData(framework::LOBBY_DATA_TABLE, TablePayload(apptest::kChair));
-    ASSERT_TRUE(PumpUntil([&] { return f.frame->IsDestroyed(); }));
+    const auto& status = *f.app.statusLog;
+    const apptest::StatusEvent reason{"进入游戏失败。", 0};
+    // The text travels through the communication thread, which may hand it on just before it ends.
+    ASSERT_TRUE(PumpUntil([&] {
+        return f.frame->IsDestroyed() && std::find(status.begin(), status.end(), reason) != status.end();
+    }));
     EXPECT_GE(platform::GetTickCount() - start, 3000u);
     EXPECT_EQ(f.frame->entered, 0);
     EXPECT_EQ(f.frame->GetTimerId(framework::TIMER_HEARTBEAT), 0u);
-    const auto& status = *f.app.statusLog;
-    EXPECT_NE(std::find(status.begin(), status.end(), apptest::StatusEvent{"进入游戏失败。", 0}), status.end());
     // The close that follows is the ordinary one: it leaves the table and tells the lobby.
     EXPECT_TRUE(Has(f.Connection().calls, "leave 1234/2"));
     EXPECT_EQ(f.LobbyReports().size(), 1u);
@@ -161,9 +164,11 @@ TEST(FrameEnter, APlayerLeavingInTheLobbyEndsTheGameOnlyForTheOwnTableAndLobby) 
             EXPECT_FALSE(f.frame->IsDestroyed());
             continue;
         }
-        ASSERT_TRUE(PumpUntil([&] { return f.frame->IsDestroyed(); }));
         const auto& status = *f.app.statusLog;
-        EXPECT_NE(std::find(status.begin(), status.end(), apptest::StatusEvent{"对手已经退出,游戏结束。", 3}), status.end());
+        const apptest::StatusEvent gone{"对手已经退出,游戏结束。", 3};
+        EXPECT_TRUE(PumpUntil([&] {
+            return f.frame->IsDestroyed() && std::find(status.begin(), status.end(), gone) != status.end();
+        }));
     }
 }
 
