@@ -51,7 +51,7 @@ void DialogFixture::Seat(int chair, std::int32_t userId, const std::string& name
 QImage Grab(QWidget& widget, const QString& keepAs) {
     QImage image(widget.size(), QImage::Format_RGB32);
     image.fill(Qt::magenta);
-    widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    widget.render(&image);
     if (!keepAs.isEmpty()) {
         const QString folder = QStringLiteral(KMQT_BINARY_DIR "/grabs");
         QDir().mkpath(folder);

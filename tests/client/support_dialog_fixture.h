@@ -13,10 +13,25 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QWidget;
 
 namespace clienttest {
+
+struct PlayedSound {
+    int id = 0;
+    int flags = 0;
+    bool operator==(const PlayedSound&) const = default;
+};
+
+// The game's sounds are recorded instead of played.
+class TestGameApp : public framework::CGameApp {
+public:
+    TestGameApp() : CGameApp("kmqt", 21430, 1, 1) {}
+    void PlaySound(int soundId, int flags) override { sounds.push_back({soundId, flags}); }
+    std::vector<PlayedSound> sounds;
+};
 
 class DialogFixture {
 public:
@@ -35,7 +50,7 @@ public:
     testsupport::TempDir dir;
     platform::ManualClock clock;
     platform::ScopedClock scopedClock{clock};
-    framework::CGameApp app{"kmqt", 21430, 1, 1};
+    TestGameApp app;
 };
 
 // The widget as drawn, and a copy under the build folder (grabs/<name>.png) to look at.
