@@ -5,6 +5,7 @@
 // game sound through only as the settings allow, and makes the main window once the start has succeeded.
 
 #include "client/MainSkin.h"
+#include "client/RoundInfo.h"
 #include "client/Settings.h"
 #include "framework/GameApp.h"
 #include "framework/GameConnection.h"
@@ -72,7 +73,8 @@ public:
     CMainSkin& GetMainSkin() { return m_skin; }
     framework::CGameConnection* GetConnection() override { return &m_connection; }
     int GetEnterGameFlags() override { return 0; }
-    std::span<std::uint8_t> GetGameDataBuffer() override { return m_gameData; }
+    std::span<std::uint8_t> GetGameDataBuffer() override { return m_roundInfo.GetGameDataBuffer(); }
+    CRoundInfo& GetRoundInfo() { return m_roundInfo; }
 
     // The modal timed box with "确定" and "取消"; IDOK or IDCANCEL.
     int MessageBoxTimed(const std::string& utf8, int seconds, int type);
@@ -95,8 +97,8 @@ private:
     // The game's own connection (CMainConnection) takes this place once it exists.
     framework::CGameConnection m_connection;
     // The game's push dispatcher (CMainNotify) comes here; until then the framework dispatches nothing.
-    // The round information (CRoundInfo), whose first member is this record, takes its place.
-    std::array<std::uint8_t, kGameDataBytes> m_gameData{};
+    // The hand's numbers; its game-table record is the block the framework's replies fill.
+    CRoundInfo m_roundInfo{*this};
     std::unique_ptr<platform::CLobbyLink> m_lobbyLink;
     std::unique_ptr<QWidget> m_frame;
 };
