@@ -1,5 +1,6 @@
 #include "client/MainApp.h"
 
+#include "client/MainFrame.h"
 #include "framework/LobbyArgs.h"
 #include "framework/Sounds.h"
 #include "platform/ui/LobbyLink.h"
@@ -8,45 +9,9 @@
 #include "platform/ui/QtSkinLibrary.h"
 #include "platform/ui/SkinLibrary.h"
 
-#include <QCloseEvent>
 #include <QWidget>
 
 namespace client {
-
-namespace {
-
-// Stands in for the game's main frame until it exists: a window the lobby can be told of, which reports
-// to the lobby and ends the program when it is closed.
-class CStandInFrame final : public QWidget, public platform::MessageReceiver {
-public:
-    explicit CStandInFrame(CMainApp& app) : m_app(app) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        resize(800, 600);
-    }
-
-    platform::LRESULT OnMessage(platform::UINT message, platform::WPARAM, platform::LPARAM,
-                                platform::MessageBlockPtr) override {
-        if (message == platform::WM_CLOSE)
-            close();
-        return 0;
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        if (m_closed)
-            return;
-        m_closed = true;
-        m_app.NotifyLobby(GetSafeHwnd());
-        event->accept();
-        platform::PostQuitMessage(0);
-    }
-
-private:
-    CMainApp& m_app;
-    bool m_closed = false;
-};
-
-} // namespace
 
 CMainApp::CMainApp() : CMainApp(Setup{}) {}
 
@@ -97,7 +62,7 @@ void CMainApp::WriteSettings() {
 }
 
 std::unique_ptr<QWidget> CMainApp::CreateFrame() {
-    return std::make_unique<CStandInFrame>(*this);
+    return CMainFrame::Create(*this);
 }
 
 bool CMainApp::CreateMainWindow() {

@@ -130,14 +130,18 @@ std::string CGameApp::GetPortraitDir() const {
     return GetLobbyDir() + "Share/Image/portrait/";
 }
 
-std::string CGameApp::GetSkinUrl() const {
+std::string CGameApp::GetWebAddress() const {
     std::string web = platform::GetPrivateProfileString(kPlatformSection, kWebAddressKey, "", GetGameIniPath());
     TrimSpaces(web);
     if (web.empty())
         web = kDefaultWebAddress;
     if (web.back() != '/')
         web += '/';
-    return web + "skin/" + m_gameName + "/";
+    return web;
+}
+
+std::string CGameApp::GetSkinUrl() const {
+    return GetWebAddress() + "skin/" + m_gameName + "/";
 }
 
 std::string CGameApp::GetAdvertUrl() const {

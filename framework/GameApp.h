@@ -163,6 +163,8 @@ public:
     std::string GetLobbyIniPath() const;
     std::string GetUserDatPath() const;
     std::string GetPortraitDir() const;
+    // The platform's web site, ending in '/'; the skin and rules pages live below it.
+    std::string GetWebAddress() const;
     std::string GetSkinUrl() const;
     std::string GetAdvertUrl() const;
     std::string GetMachineId() const;
