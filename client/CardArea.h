@@ -11,7 +11,9 @@
 
 #include "client/RoundInfoBase.h"
 
+#include "platform/ui/CardImages.h"
 #include "platform/ui/WindowTypes.h"
+#include "rules/GameRecords.h"
 #include "rules/Cards.h"
 
 #include <QRect>
@@ -21,7 +23,11 @@
 #include <functional>
 #include <span>
 
+class QPainter;
+
 namespace client {
+
+class CDealTableHooks;
 
 inline constexpr int kHandSlots = 13;
 inline constexpr int kDealPileSize = 39;
@@ -221,6 +227,56 @@ private:
     bool FindGroup(const HintSearch& search, int size, bool exact, CardList& out);
     // Raises the cards and keeps them when the view would play them.
     bool OfferCards(const CardList& cards, CardList& out);
+
+    // ---- The deal, the rebuilding from the game-table record and the drawing (CardAreaDeal*.cpp,
+    // ---- CardAreaDraw*.cpp).
+public:
+    // What the deal asks of the seat panel, the view's buttons and the panes; null leaves it all out.
+    void SetDealHooks(CDealTableHooks* hooks) { m_dealHooks = hooks; }
+
+    // The deal pile: two stacks of pairs 2 px apart in the centre box.
+    void LayoutDealPile();
+    void ShowDealPile();
+    void ClearDealPile();
+    QRect GetCenterRect() const;
+    const CardSlot& DealPileSlot(int index) const { return m_dealPile.at(static_cast<std::size_t>(index)); }
+    int GetDealtCount() const { return m_dealtCount; }
+
+    // A new hand: the pile, empty hands, then the 39 cards one by one, 15 ms apart, and the first turn.
+    void StartDeal();
+    void DealAll();
+    void DealOneCard();
+    void FinishDeal();
+
+    // The table as the game-table record has it: on entering a running game, watching, resynchronising.
+    void RestoreFromGameData();
+    void RebuildHands();
+    void RestoreLastPlay();
+
+    // Drawing in view client coordinates; a later card covers an earlier one.
+    void DrawHand(QPainter& painter, int pos) const;
+    void DrawPlayed(QPainter& painter, int pos) const;
+    void DrawDealPile(QPainter& painter) const;
+    const platform::CardPictureSet& GetPictures() const { return m_pictures; }
+
+    // Repainting now what a change touched.
+    void RedrawPosition(int pos);
+    void RedrawPlayed(int pos);
+    // The screen under the played cards without them; the cards themselves stay until cleared.
+    void ErasePlayedDisplay(int pos);
+    // After the n-th card has left the pile.
+    void RedrawDealStep(int n);
+    void DrawDealtCard(int pos, int slot);
+
+private:
+    rules::GameData ReadGameData() const;
+    void WriteStateWord(int state);
+    int DealStartPosition() const;
+    int StakeSlideStart(int baseScore) const;
+    void DrawCard(QPainter& painter, QPoint at, QSize size, const QImage& picture, const QImage& mask) const;
+
+    platform::CardPictureSet m_pictures;
+    CDealTableHooks* m_dealHooks = nullptr;
 };
 
 } // namespace client

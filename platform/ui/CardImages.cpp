@@ -100,8 +100,9 @@ QImage PaintCardBack(QSize size) {
         const int step = 6;
         const int span = field.width() + field.height();
         for (int d = -span; d <= span; d += step) {
-            painter.drawLine(QPointF(field.left() + d, field.top()), QPointF(field.left() + d + span, field.top() + span));
-            painter.drawLine(QPointF(field.left() + d, field.top()), QPointF(field.left() + d - span, field.top() + span));
+            const QPointF from(field.left() + d, field.top());
+            painter.drawLine(from, from + QPointF(span, span));
+            painter.drawLine(from, from + QPointF(-span, span));
         }
         painter.setClipping(false);
         painter.setRenderHint(QPainter::Antialiasing, false);
