@@ -8,6 +8,7 @@
 
 #include "client/AnimPicture.h"
 #include "client/RoundInfoBase.h"
+#include "client/Settings.h"
 
 #include "controls/ColorRef.h"
 
@@ -28,8 +29,6 @@ class CGameTableView;
 
 namespace client {
 
-// Banker seat colour when the setting has none: red 128, green 64, blue 0.
-inline constexpr controls::COLORREF kDefaultBankerColor = 16512;
 // The card that makes its holder the banker once it is played.
 inline constexpr int kBankerCard = 36;
 
