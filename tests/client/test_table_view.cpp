@@ -125,3 +125,118 @@ TEST_F(TableViewTest, GrabOfTheTable) {
 }
 
 } // namespace
+
+namespace {
+
+using client::kSortAscending;
+using client::kSortByGroup;
+using client::kSortDescending;
+
+struct SortCase {
+    int startFlag;
+    std::vector<int> presses;
+    int flag;          // SortFlag afterwards
+    int visibleArrow;  // the one arrow shown afterwards
+    std::vector<std::string> hand;
+};
+
+class SortButtonsTest : public TableViewTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortButtonsTest, ButtonsSortTheOwnHandAndKeepTheOtherArrowInView) {
+    const SortCase& c = GetParam();
+    app->GetSettings().sortFlag = c.startFlag;
+    SetOwnHand({"D3", "S9", "H9", "C5", "D9", "BJ"});
+    view->ShowSortButtons(1);
+    for (int id : c.presses)
+        static_cast<QPushButton*>(Control(*view, id))->click();
+    EXPECT_EQ(app->GetSettings().sortFlag, c.flag);
+    EXPECT_EQ(OwnHand(), c.hand);
+    EXPECT_TRUE(Shown(*view, c.visibleArrow));
+    EXPECT_FALSE(Shown(*view, c.visibleArrow == IDC_SORT_ASCENDING ? IDC_SORT_DESCENDING : IDC_SORT_ASCENDING));
+    EXPECT_TRUE(Shown(*view, IDC_SORT_GROUP));
+    EXPECT_TRUE(Shown(*view, IDC_SELECT_SUIT));
+}
+
+const std::vector<std::string> kDescending{"BJ", "S9", "H9", "D9", "C5", "D3"};
+const std::vector<std::string> kAscending{"D3", "C5", "D9", "H9", "S9", "BJ"};
+const std::vector<std::string> kGrouped{"S9", "H9", "D9", "BJ", "C5", "D3"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, SortButtonsTest,
+    ::testing::Values(SortCase{kSortDescending, {IDC_SORT_ASCENDING}, kSortAscending, IDC_SORT_DESCENDING, kAscending},
+                      SortCase{kSortAscending, {IDC_SORT_DESCENDING}, kSortDescending, IDC_SORT_ASCENDING, kDescending},
+                      SortCase{kSortDescending, {IDC_SORT_GROUP}, kSortByGroup, IDC_SORT_ASCENDING, kGrouped},
+                      // Twice by group: back the way the hand went before.
+                      SortCase{kSortDescending, {IDC_SORT_GROUP, IDC_SORT_GROUP}, kSortDescending,
+                               IDC_SORT_ASCENDING, kDescending},
+                      SortCase{kSortAscending, {IDC_SORT_GROUP, IDC_SORT_GROUP}, kSortAscending,
+                               IDC_SORT_DESCENDING, kAscending}));
+
+TEST_F(TableViewTest, HidingTheSortButtonsHidesBothArrows) {
+    view->ShowSortButtons(1);
+    view->ShowSortButtons(0);
+    for (int id : {IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SORT_GROUP, IDC_SELECT_SUIT})
+        EXPECT_FALSE(Shown(*view, id)) << id;
+}
+
+std::vector<std::string> Raised(const CTableView& view) {
+    return cardtest::RaisedNames(view.GetCardArea());
+}
+
+TEST_F(TableViewTest, SuitButtonWalksTheSuitsOfFiveOrMoreThenNone) {
+    SetOwnHand({"S3", "S5", "S7", "S9", "SK", "H4", "H6", "H8", "H10", "HQ", "D3", "C4"});
+    view->SelectSuitButton()->click();
+    EXPECT_EQ(Raised(*view), (std::vector<std::string>{"H4", "H6", "H8", "H10", "HQ"}));
+    view->SelectSuitButton()->click();
+    EXPECT_EQ(Raised(*view), (std::vector<std::string>{"S3", "S5", "S7", "S9", "SK"}));
+    view->SelectSuitButton()->click();
+    EXPECT_TRUE(Raised(*view).empty());
+    EXPECT_FALSE(view->IsNoticeFading());
+    view->SelectSuitButton()->click();
+    EXPECT_EQ(Raised(*view), (std::vector<std::string>{"H4", "H6", "H8", "H10", "HQ"}));
+}
+
+TEST_F(TableViewTest, WithoutSuchASuitTheNoticeFadesForTwentySixTicksAndIgnoresPresses) {
+    SetOwnHand({"S3", "S5", "H4", "D3", "C4"});
+    const QRect notice = view->GetCardArea().GetOverlayRect();
+    const QImage before = client::test::Grab(*view).copy(notice);
+    view->SelectSuitButton()->click();
+    ASSERT_TRUE(view->IsNoticeFading());
+    EXPECT_TRUE(Raised(*view).empty());
+
+    view->OnTimer(client::TIMER_NOTICE_FADE);
+    EXPECT_NE(client::test::Grab(*view).copy(notice), before);
+    view->SelectSuitButton()->click(); // during the fade: nothing
+    int ticks = 1;
+    while (view->IsNoticeFading() && ticks < 100) {
+        view->OnTimer(client::TIMER_NOTICE_FADE);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 26);
+    EXPECT_EQ(client::test::Grab(*view).copy(notice), before);
+}
+
+TEST_F(TableViewTest, RaisingACardCancelsTheNotice) {
+    SetOwnHand({"S3", "S5", "H4", "D3", "C4"});
+    const QRect notice = view->GetCardArea().GetOverlayRect();
+    const QImage before = client::test::Grab(*view).copy(notice);
+    view->SelectSuitButton()->click();
+    view->OnTimer(client::TIMER_NOTICE_FADE);
+    view->GetCardArea().SetCardRaised(client::POS_BOTTOM, 0, 1);
+    view->GetCardArea().SetCardRaised(client::POS_BOTTOM, 0, 0);
+    EXPECT_FALSE(view->IsNoticeFading());
+    EXPECT_EQ(client::test::Grab(*view).copy(notice), before);
+}
+
+TEST_F(TableViewTest, BannerIsDrawnOverTheCentreWhileAutomaticPlayIsOn) {
+    const QRect banner = view->GetBannerRect();
+    EXPECT_EQ(banner, QRect(400 - 125, 300 - 50 - 17, 250, 35));
+    const QImage off = client::test::Grab(*view).copy(banner);
+    view->GetCardArea().SetAutoPlay(1);
+    const QImage on = client::test::Grab(*view).copy(banner);
+    EXPECT_NE(on, off);
+    view->GetCardArea().SetAutoPlay(0);
+    EXPECT_EQ(client::test::Grab(*view).copy(banner), off);
+}
+
+} // namespace
