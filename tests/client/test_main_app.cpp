@@ -50,7 +50,8 @@ TEST(MainApp, GivesTheFrameworkTheGamesIdentityAndParts) {
     EXPECT_EQ(app.GetSkin(), &app.GetMainSkin());
     EXPECT_EQ(app.GetEnterGameFlags(), 0);
     EXPECT_EQ(app.GetGameDataBuffer().size(), 264u);
-    EXPECT_EQ(app.GetGameDataBuffer().data(), app.GetGameDataBuffer().data()) << "one block for the whole run";
+    EXPECT_EQ(static_cast<void*>(app.GetGameDataBuffer().data()), static_cast<void*>(&app.GetRoundInfo().GameData()))
+        << "the replies fill the record the table reads";
 
     // Without a port in the record the game's default port is used.
     app.SetCommandLine("7|127.0.0.1|301|4711|99|1234|5|2|0");
