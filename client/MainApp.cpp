@@ -89,7 +89,7 @@ void CMainApp::PlaySound(int soundId, int flags) {
 }
 
 framework::CGameNotify* CMainApp::GetNotify() {
-    return nullptr;
+    return &m_notify;
 }
 
 int CMainApp::MessageBoxTimed(const std::string& utf8, int seconds, int type) {

@@ -4,6 +4,7 @@
 // getters, reads the game's settings before the framework starts and writes them at the end, lets every
 // game sound through only as the settings allow, and makes the main window once the start has succeeded.
 
+#include "client/MainNotify.h"
 #include "client/MainSkin.h"
 #include "client/RoundInfo.h"
 #include "client/Settings.h"
@@ -96,9 +97,10 @@ private:
     GameSettings m_settings;
     // The game's own connection (CMainConnection) takes this place once it exists.
     framework::CGameConnection m_connection;
-    // The game's push dispatcher (CMainNotify) comes here; until then the framework dispatches nothing.
     // The hand's numbers; its game-table record is the block the framework's replies fill.
     CRoundInfo m_roundInfo{*this};
+    // Made after the round information, whose record it fills on every game start.
+    CMainNotify m_notify{*this, m_roundInfo};
     std::unique_ptr<platform::CLobbyLink> m_lobbyLink;
     std::unique_ptr<QWidget> m_frame;
 };

@@ -1,6 +1,7 @@
 #include "client/MainNotify.h"
 
 #include "client/ChatView.h"
+#include "client/LeaveAnswerDlgOwner.h"
 #include "client/MainApp.h"
 #include "client/MainConnectionRecords.h"
 #include "client/RoundInfo.h"
@@ -44,7 +45,7 @@ constexpr std::array kGamePushes = {
     GamePushEntry{GR_NTF_ONLOOKER_CARDS, OnlookerCardsPush::kMinBytes, &CMainNotify::OnOnlookerCards},
     GamePushEntry{GR_NTF_PASS, PassPush::kMinBytes, &CMainNotify::OnPlayerPassed},
     GamePushEntry{GR_NTF_LEAVE_REQUEST, LeaveRequestPush::kMinBytes, &CMainNotify::OnLeaveRequest},
-    GamePushEntry{GR_NTF_LEAVE_RESULT, LeaveResultPush::kMinBytes, &CMainNotify::OnLeaveResult},
+    GamePushEntry{GR_NTF_LEAVE_RESULT, kLeaveResultBytes, &CMainNotify::OnLeaveResult},
     GamePushEntry{GR_NTF_QUIT_TABLE, 0, nullptr},
     GamePushEntry{GR_NTF_PLAYER_OFFLINE, 6 * 4, &CMainNotify::OnPlayerOffline},
     GamePushEntry{GR_NTF_PLAYER_BACK, 4, &CMainNotify::OnPlayerBack},
@@ -173,17 +174,13 @@ void CMainNotify::OnPlayerPassed(framework::ConstBytes data) {
 }
 
 void CMainNotify::OnLeaveRequest(framework::ConstBytes data) {
-    const auto push = LeaveRequestPush::Parse(data);
-    IHandPushTarget* table = Table();
-    if (push && table != nullptr)
-        table->OnLeaveRequest(*push);
+    if (IHandPushTarget* table = Table())
+        table->OnLeaveRequest(data);
 }
 
 void CMainNotify::OnLeaveResult(framework::ConstBytes data) {
-    const auto push = LeaveResultPush::Parse(data);
-    IHandPushTarget* table = Table();
-    if (push && table != nullptr)
-        table->OnLeaveResult(*push);
+    if (IHandPushTarget* table = Table())
+        table->OnLeaveResult(data);
 }
 
 void CMainNotify::OnQuitTable() {

@@ -103,26 +103,6 @@ std::optional<LookAnswerPush> LookAnswerPush::Parse(framework::ConstBytes data) 
     return LookAnswerPush{PushInt(data, 0), PushInt(data, 4), PushInt(data, 5) != 0};
 }
 
-std::optional<LeaveRequestPush> LeaveRequestPush::Parse(framework::ConstBytes data) {
-    if (data.size() < kMinBytes)
-        return std::nullopt;
-    LeaveRequestPush push;
-    push.requesterUserId = PushInt(data, 0);
-    push.chair = PushInt(data, 3);
-    if (!IsChair(push.chair))
-        push.chair = -1;
-    push.requestId = PushInt(data, 4);
-    const auto text = data.subspan(kLeaveReasonAt, std::min(data.size() - kLeaveReasonAt, kLeaveReasonBytes));
-    push.reason = framework::FieldToUtf8(reinterpret_cast<const char*>(text.data()), text.size());
-    return push;
-}
-
-std::optional<LeaveResultPush> LeaveResultPush::Parse(framework::ConstBytes data) {
-    if (data.size() < kMinBytes)
-        return std::nullopt;
-    return LeaveResultPush{PushInt(data, 0), PushInt(data, 4), PushInt(data, 7) == 1};
-}
-
 std::optional<ChairPush> ChairPush::ParseOffline(framework::ConstBytes data) {
     return OneChair(data, 4, 5);
 }

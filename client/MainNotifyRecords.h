@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace client {
 
@@ -95,25 +94,8 @@ struct LookAnswerPush {
     static std::optional<LookAnswerPush> Parse(framework::ConstBytes data);
 };
 
-inline constexpr std::size_t kLeaveReasonAt = 20;
-inline constexpr std::size_t kLeaveReasonBytes = 256;
-
-struct LeaveRequestPush {
-    std::int32_t requesterUserId = 0;
-    int chair = -1; // -1 when the requester sits at no chair of ours
-    std::int32_t requestId = 0;
-    std::string reason; // UTF-8, from the NUL-ended code page 936 field
-    static constexpr std::size_t kMinBytes = kLeaveReasonAt;
-    static std::optional<LeaveRequestPush> Parse(framework::ConstBytes data);
-};
-
-struct LeaveResultPush {
-    std::int32_t answeringUserId = 0;
-    std::int32_t requesterUserId = 0;
-    bool agreed = false;
-    static constexpr std::size_t kMinBytes = 8 * 4;
-    static std::optional<LeaveResultPush> Parse(framework::ConstBytes data);
-};
+// The leave request and its result are read by the leave popup's owner; this is the result's length.
+inline constexpr std::size_t kLeaveResultBytes = 8 * 4;
 
 // Offline (int 4 chair, int 5 flag), back (int 0) and the banker (int 3) each name one chair.
 struct ChairPush {

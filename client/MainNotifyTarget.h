@@ -21,8 +21,9 @@ public:
     virtual void OnShowCards(const ShowCardsPush& push) = 0;
     virtual void OnOnlookerCards(const OnlookerCardsPush& push) = 0;
     virtual void OnPlayerPassed(const PassPush& push) = 0;
-    virtual void OnLeaveRequest(const LeaveRequestPush& push) = 0;
-    virtual void OnLeaveResult(const LeaveResultPush& push) = 0;
+    // The leave popup's owner reads these two itself.
+    virtual void OnLeaveRequest(framework::ConstBytes data) = 0;
+    virtual void OnLeaveResult(framework::ConstBytes data) = 0;
     // Only pushes that say the chair went offline arrive here.
     virtual void OnPlayerOffline(int chair) = 0;
     // The chair's offline mark goes, and a clock counting that chair's turn starts its turn afresh.

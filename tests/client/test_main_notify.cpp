@@ -67,14 +67,8 @@ public:
         Add("passed " + std::to_string(p.chair) + ">" + std::to_string(p.nextChair) + " free " +
             std::to_string(p.freeLead) + " sys " + std::to_string(p.bySystem));
     }
-    void OnLeaveRequest(const client::LeaveRequestPush& p) override {
-        Add("leave? " + std::to_string(p.requesterUserId) + " " + std::to_string(p.chair) + " " +
-            std::to_string(p.requestId) + " " + p.reason);
-    }
-    void OnLeaveResult(const client::LeaveResultPush& p) override {
-        Add("leave! " + std::to_string(p.answeringUserId) + " " + std::to_string(p.requesterUserId) + " " +
-            std::to_string(p.agreed));
-    }
+    void OnLeaveRequest(framework::ConstBytes d) override { Add("leave? " + std::to_string(d.size())); }
+    void OnLeaveResult(framework::ConstBytes d) override { Add("leave! " + std::to_string(d.size())); }
     void OnPlayerOffline(int chair) override { Add("offline " + std::to_string(chair)); }
     void OnPlayerBack(int chair) override { Add("back " + std::to_string(chair)); }
     void OnBankerShown(int chair) override { Add("banker " + std::to_string(chair)); }
@@ -124,25 +118,23 @@ struct Box {
     int type;
 };
 
-// The application's game-table record is the round information's, as in the program.
 class NotifyApp final : public apptest::QuietMainApp {
 public:
     explicit NotifyApp(const std::string& dir) : QuietMainApp(dir) {
         SetCommandLine("7|127.0.0.1|301|4711|99|1234|5|2|0");
         EXPECT_TRUE(ParseCommandLine());
     }
-    std::span<std::uint8_t> GetGameDataBuffer() override { return round.GetGameDataBuffer(); }
     int TimedMessageBox(const std::string& utf8, int& seconds, const TimedBoxArgs& args) override {
         boxes.push_back({utf8, seconds, args.type});
         return platform::IDOK;
     }
-    client::CRoundInfo round{*this};
+    client::CRoundInfo& round = GetRoundInfo();
     std::vector<Box> boxes;
 };
 
 class MainNotifyTest : public ::testing::Test {
 protected:
-    MainNotifyTest() : app(dir.Path()), notify(app, app.round) {
+    MainNotifyTest() : app(dir.Path()), notify(dynamic_cast<client::CMainNotify&>(*app.GetNotify())) {
         frame = std::make_unique<Frame>(app);
         frame->resize(600, 400);
         frame->table = new RecordingTable(app, frame.get());
@@ -169,7 +161,7 @@ protected:
 
     testsupport::TempDir dir;
     NotifyApp app;
-    client::CMainNotify notify;
+    client::CMainNotify& notify;
     std::unique_ptr<Frame> frame;
 };
 
@@ -183,9 +175,6 @@ Bytes PlayPush(int chair, int next, std::initializer_list<int> cards, int count 
 }
 
 TEST_F(MainNotifyTest, EachGamePushReachesTheTableAsItsRecord) {
-    Bytes leave = Words(5 + 64, {{0, 501}, {3, 0}, {4, 77}});
-    const char reason[] = "\xc7\xeb\xc8\xc3\xce\xd2\xd7\xdf"; // 请让我走 in code page 936
-    std::copy(reason, reason + sizeof reason - 1, leave.begin() + 20);
     const struct {
         std::uint32_t code;
         Bytes data;
@@ -197,8 +186,8 @@ TEST_F(MainNotifyTest, EachGamePushReachesTheTableAsItsRecord) {
         {client::GR_NTF_ONLOOKER_CARDS, Words(16, {{1, 2}, {2, 2}, {3, 40}, {4, 41}}), "watched 2 2: 40 41 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1"},
         {client::GR_NTF_PASS, Words(10, {{1, 1}, {2, 0}, {3, 1}, {6, 1}}), "passed 1>0 free 1 sys 1"},
         {client::GR_NTF_LOOK_CARDS_ANSWER, Words(8, {{0, 1234}, {4, 601}, {5, 1}}), "answer 601 1"},
-        {client::GR_NTF_LEAVE_REQUEST, leave, "leave? 501 0 77 请让我走"},
-        {client::GR_NTF_LEAVE_RESULT, Words(8, {{0, 1234}, {4, 501}, {7, 1}}), "leave! 1234 501 1"},
+        {client::GR_NTF_LEAVE_REQUEST, Words(69, {{0, 501}, {3, 0}, {4, 77}}), "leave? 276"},
+        {client::GR_NTF_LEAVE_RESULT, Words(8, {{0, 1234}, {4, 501}, {7, 1}}), "leave! 32"},
         {client::GR_NTF_PLAYER_OFFLINE, Words(6, {{4, 1}, {5, 1}}), "offline 1"},
         {client::GR_NTF_PLAYER_BACK, Words(4, {{0, 1}}), "back 1"},
         {client::GR_NTF_BANKER_SHOWN, Words(4, {{3, 0}}), "banker 0"},
