@@ -6,6 +6,7 @@
 #include "client/OperateView.h"
 #include "client/PlayerInfoDlg.h"
 #include "client/PlayerView.h"
+#include "client/RoundInfo.h"
 #include "client/SettingsDlg.h"
 #include "framework/CommMessages.h"
 #include "framework/GameConnection.h"
@@ -284,6 +285,8 @@ void CMainFrame::OnDestroy() {
 }
 
 platform::LRESULT CMainFrame::OnGameEntered() {
+    // Joined while a hand runs: the stake panel is up from the start.
+    m_mainApp.GetRoundInfo().ShowPanelIfPlaying();
     // Each pane has handled the news before the next hears it.
     for (platform::MessageReceiver* pane :
          {static_cast<platform::MessageReceiver*>(m_chatView), static_cast<platform::MessageReceiver*>(m_operateView),

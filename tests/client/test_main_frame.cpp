@@ -9,6 +9,7 @@
 #include "client/OperateView.h"
 #include "client/PlayerInfoDlg.h"
 #include "client/PlayerView.h"
+#include "client/RoundInfo.h"
 #include "client/SettingsDlg.h"
 #include "framework/CommMessages.h"
 #include "framework/GameTableView.h"
@@ -202,11 +203,16 @@ TEST(MainFrame, WithoutAChatPaneABlankPaneStandsInAndEnteringStillReachesTheOthe
     EXPECT_EQ(f.log, (Log{"table"}));
 }
 
-TEST(MainFrame, EnteringTellsTheChatBeforeTheTable) {
-    FrameFixture f;
-    ASSERT_TRUE(f.created);
-    platform::SendMessage(f.frame->GetSafeHwnd(), framework::WM_GAME_ENTERED);
-    EXPECT_EQ(f.log, (Log{"chat", "table"}));
+TEST(MainFrame, EnteringTellsTheChatBeforeTheTableAndRaisesTheStakePanelOfARunningHand) {
+    for (std::int32_t state : {0, 1}) {
+        SCOPED_TRACE(state);
+        FrameFixture f;
+        ASSERT_TRUE(f.created);
+        f.app->GetRoundInfo().GameData().stateBits = state;
+        platform::SendMessage(f.frame->GetSafeHwnd(), framework::WM_GAME_ENTERED);
+        EXPECT_EQ(f.log, (Log{"chat", "table"}));
+        EXPECT_EQ(f.app->GetRoundInfo().IsPanelVisible(), state);
+    }
 }
 
 TEST(MainFrame, TheBarUnderTheOperationPaneCannotBeDraggedTheOthersCan) {
