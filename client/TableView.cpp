@@ -75,6 +75,8 @@ CTableView::CTableView(CMainApp& app, QWidget* parent)
                  CardAreaHooks{[this] { return m_mainApp.GetSettings().sortFlag; }, [this] { return CanPlay(); }}),
       m_banner(app.GetAppDir()), m_seatPanel(app, *this, *this) {
     BindControls();
+    // The stake panel draws on the table the frame has made last.
+    app.GetRoundInfo().SetTableView(this);
 }
 
 CTableView::~CTableView() {
@@ -153,8 +155,9 @@ void CTableView::OnInitialUpdate() {
         library.RemoveWindowSkin(platform::HandleOf(button), 0);
         button->SetFlat(false, false);
     }
-    m_cardArea.ResetHandLayout();
+    m_cardArea.LayoutDealPile();
     m_cardArea.ResetPlayedLayout();
+    m_cardArea.ResetHandLayout();
     m_seatPanel.ClearClock();
     const bool silent = m_mainApp.GetSettings().silence != 0;
     ShowView(silent ? m_btnSoundOn : m_btnSoundOff, platform::SW_SHOW);
@@ -174,10 +177,8 @@ void CTableView::LoadSkin() {
     update();
 }
 
-void CTableView::SetRoundInfo(CRoundInfo* roundInfo) {
-    m_roundInfo = roundInfo;
-    if (m_roundInfo != nullptr)
-        m_roundInfo->SetTableView(this);
+CRoundInfo& CTableView::GetRoundInfo() const {
+    return m_mainApp.GetRoundInfo();
 }
 
 int CTableView::CountSeatCards(int position) const {
@@ -229,7 +230,7 @@ void CTableView::OnSoundOn() {
 }
 
 void CTableView::RedrawOwnHand() {
-    m_cardArea.RepaintNow(m_cardArea.GetHandRect(POS_BOTTOM));
+    m_cardArea.RedrawPosition(POS_BOTTOM);
 }
 
 void CTableView::SortOwnHand(int mode) {

@@ -123,10 +123,8 @@ public:
     CSeatPanel& GetSeatPanel() { return m_seatPanel; }
     const CSeatPanel& GetSeatPanel() const { return m_seatPanel; }
     CAnimPicture& GetBannerPicture() { return m_banner; }
-    // The hand's numbers live in the application and outlive the view; null until the frame hands them
-    // over, and the stake panel is then not drawn.
-    CRoundInfo* GetRoundInfo() const { return m_roundInfo; }
-    void SetRoundInfo(CRoundInfo* roundInfo);
+    // The hand's numbers live in the application and outlive the view.
+    CRoundInfo& GetRoundInfo() const;
 
     // The seat panel's questions.
     int CountSeatCards(int position) const override;
@@ -153,7 +151,7 @@ public:
     int IsAutoPlayOn() const { return m_autoPlay; }
 
 protected:
-    // The placeholder of the card area's drawing: the deal pile, the held cards, then the played cards.
+    // The card area's layers: the deal pile, the held cards, then the played cards.
     void DrawCards(QPainter& painter) const;
     // The layers of the table in their order, over `clip`.
     void PaintTable(QPainter& painter, const QRect& clip);
@@ -201,7 +199,6 @@ private:
 
     QPointer<QWidget> m_leaveAnswerDlg;
     QPointer<QWidget> m_resultDlg;
-    CRoundInfo* m_roundInfo = nullptr;
 
     // The suit button walks the suits from here on each press; 4 is "none raised".
     int m_suitCounter = 0;

@@ -33,8 +33,7 @@ void CTableView::OnDraw(QPainter& painter, const QRect& rect) {
 void CTableView::PaintTable(QPainter& painter, const QRect& clip) {
     painter.setClipRect(clip);
     DrawBackground(painter, QRect(QPoint(0, 0), size()));
-    if (m_roundInfo != nullptr)
-        m_roundInfo->DrawPanel(painter);
+    GetRoundInfo().DrawPanel(painter);
     m_seatPanel.DrawReadyPictures(painter);
     for (int position : {POS_LEFT, POS_RIGHT, POS_BOTTOM})
         m_seatPanel.DrawSeat(painter, position);
@@ -52,14 +51,17 @@ void CTableView::PaintTable(QPainter& painter, const QRect& clip) {
         painter.drawImage(m_noticeRect.topLeft(), m_noticeFrame);
 }
 
-void CTableView::DrawCards(QPainter&) const {
-    // The deal pile, then every position's held cards, then their played cards, once the card area draws.
+void CTableView::DrawCards(QPainter& painter) const {
+    m_cardArea.DrawDealPile(painter);
+    for (int position = 0; position < kPositionCount; ++position)
+        m_cardArea.DrawHand(painter, position);
+    for (int position = 0; position < kPositionCount; ++position)
+        m_cardArea.DrawPlayed(painter, position);
 }
 
 QRect CTableView::GetBannerRect() const {
-    // The middle of the card area's centre box, the box of the deal pile (108 x 86, its top 93 px above
-    // the view's middle), the way a Windows rectangle finds its centre point.
-    const QRect box(GetViewWidth() / 2 - 54, GetViewHeight() / 2 - 93, 108, 86);
+    // The middle of the card area's centre box, found the way a Windows rectangle finds its centre point.
+    const QRect box = m_cardArea.GetCenterRect();
     const QPoint centre(box.left() + box.width() / 2, box.top() + box.height() / 2);
     return QRect(centre.x() - kBannerWidth / 2, centre.y() - kBannerHeight / 2, kBannerWidth, kBannerHeight);
 }

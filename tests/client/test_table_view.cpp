@@ -121,7 +121,20 @@ TEST_F(TableViewTest, GrabOfTheTable) {
     for (int id : {IDC_START, IDC_AUTO_PLAY_ON, IDC_LOOK_CARDS})
         app->ShowControl(Control(*view, id), 1);
     view->ShowSortButtons(1);
-    client::test::Keep(client::test::Grab(*view), "table_view");
+    SetOwnHand({"BJ", "S2", "HA", "SK", "HK", "DQ", "C10", "S9", "H9", "D7", "C5", "H4", "D3"});
+    client::CCardArea& area = view->GetCardArea();
+    area.SetHand(client::POS_LEFT, 13, cardtest::Cards({"S3", "S4", "S5", "S6", "S7", "S8", "S10", "SJ", "SQ",
+                                                        "H3", "H5", "H6", "H7"}));
+    area.SetHandHidden(client::POS_LEFT, 1);
+    area.SetHand(client::POS_RIGHT, 10, cardtest::Cards({"C3", "C4", "C6", "C7", "C8", "C9", "CJ", "CQ", "CK", "CA"}));
+    area.SetHandHidden(client::POS_RIGHT, 1);
+    area.SetPlayedCards(client::POS_RIGHT, 3, cardtest::Cards({"D8", "H8", "C2"}));
+    area.SetCardRaised(client::POS_BOTTOM, 3, 1);
+    area.SetAutoPlay(1);
+    const QImage picture = client::test::Grab(*view);
+    client::test::Keep(picture, "table_view");
+    // The own cards lie over the cloth, below the play buttons.
+    EXPECT_NE(picture.pixel(area.GetHandRect(client::POS_BOTTOM).center()), picture.pixel(5, 5));
 }
 
 } // namespace
