@@ -3,6 +3,7 @@
 #include "framework/PlayerTables.h"
 
 #include "controls/ChatRichEdit.h"
+#include "platform/core/Ini.h"
 #include "platform/ui/Messages.h"
 
 
@@ -11,6 +12,11 @@
 namespace panetest {
 
 PaneApp::PaneApp(int lookOn) : CGameApp("kmqt", 21430, 1, 1) {
+    SetAppDir(home.Path());
+    platform::WritePrivateProfileString("PLATFORM", "SystemDir", home.Path(), GetGameIniPath());
+    // Without a lobby the lobby's folder is empty, and its files would be looked for relative to wherever the
+    // test runs.
+    platform::WritePrivateProfileString("SYSTEM", "ExePath", home.Path() + "lobby/lobby.bin", GetPlatformIniPath());
     SetCommandLine("7|127.0.0.1|301|" + std::to_string(kLobbyWnd) + "|99|" + std::to_string(kOwnId) + "|5|" +
                    std::to_string(kOwnChair) + "|" + std::to_string(lookOn) + "|0|Table five|21430|4|0|8");
     EXPECT_TRUE(ParseCommandLine());

@@ -8,6 +8,7 @@
 #include "framework/GameApp.h"
 #include "framework/GameFrameWnd.h"
 
+#include "tests/support/TempDir.h"
 #include "tests/support/WidgetGrab.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ inline constexpr std::int32_t kOwnId = 1234;
 inline constexpr int kOwnChair = 2;
 inline constexpr std::uint32_t kLobbyWnd = 4711;
 
+// Its folder, and the platform INI's and the lobby's folders with it, are a fresh one of its own, so that
+// nothing it writes (temporary files, portraits) lands where the test runs, where tests side by side meet.
 class PaneApp : public framework::CGameApp {
 public:
     explicit PaneApp(int lookOn = 0);
@@ -29,6 +32,9 @@ public:
     int ShowMessageBox(const std::string& utf8, unsigned type) override;
 
     std::vector<std::uint8_t> gameData = std::vector<std::uint8_t>(264, 0);
+
+private:
+    testsupport::TempDir home;
 };
 
 class PaneFrame : public framework::CGameFrameWnd {

@@ -185,7 +185,6 @@ public:
 class PlayerDetails : public ::testing::Test {
 protected:
     PlayerDetails() {
-        app.SetAppDir(dir.Path());
         std::filesystem::create_directories(app.GetPortraitDir());
         dialog.show();
     }
@@ -205,7 +204,6 @@ protected:
     }
     std::string Field(int id) const { return dialog.FieldText(id).toStdString(); }
 
-    testsupport::TempDir dir;
     PaneApp app;
     client::CPlayerInfoDlg dialog{app};
 };
