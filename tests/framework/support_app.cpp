@@ -12,13 +12,16 @@
 
 namespace apptest {
 
-RecordingStatusView::RecordingStatusView(std::shared_ptr<std::vector<StatusEvent>> log) : m_log(std::move(log)) {
+RecordingStatusView::RecordingStatusView(std::shared_ptr<std::vector<StatusEvent>> log,
+                                         std::shared_ptr<std::atomic<int>> count)
+    : m_log(std::move(log)), m_count(std::move(count)) {
     m_label.resize(360, 80);
     m_label.setAlignment(Qt::AlignCenter);
 }
 
 void RecordingStatusView::ShowText(const std::string& utf8, int seconds) {
     m_log->push_back({utf8, seconds});
+    ++*m_count;
     m_label.setText(QString::fromStdString(utf8));
     m_label.show();
 }
@@ -58,7 +61,7 @@ std::unique_ptr<framework::IStatusView> TestApp::CreateStatusView() {
         const std::string skin = std::string(KMQT_BINARY_DIR) + "/skins/skin1/skin.ini";
         return std::make_unique<framework::CCommWaitView>(std::filesystem::exists(skin) ? skin : std::string());
     }
-    auto view = std::make_unique<RecordingStatusView>(statusLog);
+    auto view = std::make_unique<RecordingStatusView>(statusLog, statusCount);
     m_statusView = view.get();
     return view;
 }
@@ -111,10 +114,13 @@ std::string Record(const std::vector<std::string>& fields) {
     return record;
 }
 
-FastClock::FastClock()
-    : m_scoped(m_clock), m_ticker([this] {
+FastClock::FastClock(std::function<bool()> startWhen)
+    : m_scoped(m_clock), m_ticker([this, startWhen = std::move(startWhen)] {
+          bool started = !startWhen;
           while (!m_done) {
-              m_clock.Advance(100);
+              started = started || startWhen();
+              if (started)
+                  m_clock.Advance(100);
               std::this_thread::sleep_for(std::chrono::milliseconds(2));
           }
       }) {}

@@ -13,6 +13,7 @@
 #include <QLabel>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <mutex>
@@ -35,13 +36,14 @@ struct StatusEvent {
 // Records every text it is given, and shows it in a plain label that a test can grab.
 class RecordingStatusView final : public framework::IStatusView {
 public:
-    explicit RecordingStatusView(std::shared_ptr<std::vector<StatusEvent>> log);
+    RecordingStatusView(std::shared_ptr<std::vector<StatusEvent>> log, std::shared_ptr<std::atomic<int>> count);
     void ShowText(const std::string& utf8, int seconds) override;
     void HideStatus() override;
     QLabel& Label() { return m_label; }
 
 private:
     std::shared_ptr<std::vector<StatusEvent>> m_log;
+    std::shared_ptr<std::atomic<int>> m_count;
     QLabel m_label;
 };
 
@@ -67,6 +69,8 @@ public:
     std::vector<std::string> messageBoxes;
     std::vector<Launch> launches;
     std::shared_ptr<std::vector<StatusEvent>> statusLog = std::make_shared<std::vector<StatusEvent>>();
+    // How many texts the status view has shown, for other threads to look at.
+    std::shared_ptr<std::atomic<int>> statusCount = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::vector<std::string>> browserOpened = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<std::mutex> browserLock = std::make_shared<std::mutex>();
     std::vector<std::uint8_t> gameData = std::vector<std::uint8_t>(264, 0);
@@ -112,7 +116,9 @@ std::string Record(const std::vector<std::string>& fields);
 // Lets the program's clock run fast for the scope, so that pauses and time-outs pass in a moment.
 class FastClock {
 public:
-    FastClock();
+    // `startWhen`, looked at from the ticking thread, holds the time still until it is true: a wait that
+    // real input ends must not run out merely because the machine is slow to deliver that input.
+    explicit FastClock(std::function<bool()> startWhen = {});
     ~FastClock();
     FastClock(const FastClock&) = delete;
     FastClock& operator=(const FastClock&) = delete;

@@ -213,7 +213,12 @@ TEST(AppStartup, FailuresShowTheirTextReportToTheLobbyAndEnd) {
         app.SetCommandLine(apptest::SeatRecord(port));
         app.MakeConnection();
         {
-            apptest::FastClock fast;
+            // Where the server answers, its answer must end the wait, however slowly it arrives: time only
+            // moves once the text that answer brings is up.
+            const bool answered = c.serverUp && !c.badProxy && c.version != tools::VersionAnswer::Silence;
+            const std::shared_ptr<std::atomic<int>> shown = app.statusCount;
+            apptest::FastClock fast(answered ? std::function<bool()>([shown] { return *shown >= 2; })
+                                             : std::function<bool()>());
             EXPECT_FALSE(app.InitInstance());
         }
         for (int i = 0; i < 200 && app.statusLog->size() < 2; ++i)
