@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/BlockingWait.h"
 #include "platform/ui/Messages.h"
+#include "tests/support/RefusedPort.h"
 #include "tests/support/TempDir.h"
 #include "tools/testserver/core/StartupProtocol.h"
 #include "tools/testserver/core/TestServer.h"
@@ -199,14 +200,13 @@ TEST(AppStartup, FailuresShowTheirTextReportToTheLobbyAndEnd) {
         Install install;
         tools::CTestServer server(apptest::ServerCodec());
         ASSERT_TRUE(server.Start());
-        const std::uint16_t port = server.GetPort();
+        const testsupport::RefusedPort refused;
+        const std::uint16_t port = c.serverUp ? server.GetPort() : refused.Port();
         tools::StartupConfig config;
         config.version = c.version;
         server.AddScript(script::StartupScript(config));
-        if (!c.serverUp)
-            server.Stop();
         if (c.badProxy)
-            install.Proxy(proxytest::FreeLoopbackPort());
+            install.Proxy(refused.Port());
         apptest::LobbyWindow lobby(static_cast<HWND>(apptest::kLobbyWnd));
         TestApp app;
         app.SetAppDir(install.dir.Path());
@@ -238,6 +238,8 @@ TEST(AppStartup, FailuresShowTheirTextReportToTheLobbyAndEnd) {
             const auto requests = server.Requests();
             ASSERT_EQ(requests.size(), 1u) << "the version check went out and was all";
             EXPECT_EQ(requests[0].code, 201001u);
+        } else {
+            EXPECT_EQ(server.GetConnectionCount(), 0) << "nothing reached the game server";
         }
     }
 }

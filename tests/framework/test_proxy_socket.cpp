@@ -1,6 +1,7 @@
 #include "framework/Base64.h"
 #include "framework/SyncProxySocket.h"
 #include "platform/core/Clock.h"
+#include "tests/support/RefusedPort.h"
 #include "support_proxy.h"
 #include "support_tunnel.h"
 
@@ -277,7 +278,8 @@ TEST(ProxySocket, NoProxyTypeNeverReportsATunnel)
 TEST(ProxySocket, ARefusedConnectToTheProxyFails)
 {
     CSyncProxySocket socket;
-    EXPECT_FALSE(socket.ConnectWait("127.0.0.1", kTargetPort, 3, "127.0.0.1", proxytest::FreeLoopbackPort(),
+    const testsupport::RefusedPort refused;
+    EXPECT_FALSE(socket.ConnectWait("127.0.0.1", kTargetPort, 3, "127.0.0.1", refused.Port(),
                                     std::nullopt, "", 5));
 }
 
