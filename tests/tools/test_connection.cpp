@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "tools/testserver/core/Loopback.h"
 #include "tools/testserver/core/TestServer.h"
+#include "tests/support/RefusedPort.h"
 
 #include <gtest/gtest.h>
 
@@ -269,10 +270,8 @@ TEST_F(ConnectionTest, ReopeningTakesTheNextConnectionId)
 
 TEST_F(ConnectionTest, AFailedOpenLeavesTheConnectionClosed)
 {
-    // Nobody listens on a port that was just free.
-    std::uint16_t port = 0;
-    ::close(tools::ListenOnLoopback(0, 1, &port));
-    EXPECT_FALSE(conntest::OpenTo(*connection, port, &sink));
+    const testsupport::RefusedPort refused;
+    EXPECT_FALSE(conntest::OpenTo(*connection, refused.Port(), &sink));
     EXPECT_FALSE(connection->Open("no-such-host.invalid", 21430, 1, &sink, false, conntest::kHello,
                                   conntest::kHelloLength, 1000));
     EXPECT_EQ(connection->GetSocket(), -1);
