@@ -137,7 +137,8 @@ void CCardArea::FinishDeal() {
         view->StartClock();
     if (turn == POS_BOTTOM && player)
         table.ShowTurnButtons();
-    if (data.banker == GetOwnChair())
+    // An onlooker's own chair is the watched one; the banker's choice is that player's, not the onlooker's.
+    if (data.banker == GetOwnChair() && player)
         table.ShowBankerButtons();
     GetApp().PlaySound(kDealEndSound, kSoundAsync);
     table.StartStakeSlide(StakeSlideStart(data.baseScore));

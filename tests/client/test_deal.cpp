@@ -168,7 +168,10 @@ protected:
 };
 
 TEST_F(OnlookerDealTest, AnOnlookerSeesThirtyNineBacksAndHearsEveryCardOfTheBottomSeat) {
-    app.SetData(NewGame(1, 1, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    // The watched chair is the banker: its choice is not the onlooker's to make.
+    rules::GameData data = NewGame(1, 1, {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1});
+    data.banker = 1;
+    app.SetData(data);
     area.StartDeal();
     EXPECT_EQ(SoundCount(2000), 13);
     EXPECT_FALSE(area.IsHandFaceUp(POS_BOTTOM));
