@@ -213,6 +213,8 @@ void CTableView::OnCommand(int id) {
 void CTableView::OnTimer(platform::UINT_PTR id) {
     if (id == TIMER_NOTICE_FADE)
         OnNoticeFadeTick();
+    else if (id == TIMER_STAKE_SLIDE)
+        m_mainApp.GetRoundInfo().SlideStep();
 }
 
 // ---- The presentation-only buttons.

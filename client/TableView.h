@@ -11,6 +11,7 @@
 
 #include "client/AnimPicture.h"
 #include "client/CardArea.h"
+#include "client/CardAreaDealHooks.h"
 #include "client/SeatPanel.h"
 
 #include "framework/GameTableView.h"
@@ -55,6 +56,32 @@ private:
     void DrawFace(QPainter& painter, bool pressed, bool hot) const;
     bool m_hot = false;
 };
+
+// ---- What the deal and a rebuilt table ask of the view around the cards (TableViewDealHooks.cpp).
+
+class CTableView;
+
+class CTableViewDealHooks final : public CDealTableHooks {
+public:
+    // Made after the view's card area, which it joins.
+    explicit CTableViewDealHooks(CTableView& view);
+
+    void StartTurnClock(int position, int seconds, bool freeLead) override;
+    // Also the view's own knowledge of the banker, which partner play reads.
+    void MarkBanker(int chair) override;
+    void SetSeatScores(int chair, int boutScore, int total) override;
+    void RefreshScoreboard(const std::array<int, 3>& boutScores, const std::array<int, 3>& totals) override;
+    void ShowBoutLine() override;
+    void ShowPlayerControls() override;
+    void ShowTurnButtons() override;
+    void ShowBankerButtons() override;
+    void StartStakeSlide(int startX) override;
+
+private:
+    CTableView& m_view;
+};
+
+// ---- End of the deal's hooks.
 
 class CTableView : public framework::CGameTableView, public ISeatHost {
 public:
@@ -196,6 +223,10 @@ private:
     CCardArea m_cardArea;
     CAnimPicture m_banner;
     CSeatPanel m_seatPanel;
+    // The deal's hooks, given to the card area as they are made; they reset the view's automatic play and
+    // learn the banker.
+    friend class CTableViewDealHooks;
+    CTableViewDealHooks m_dealHooks{*this};
 
     QPointer<QWidget> m_leaveAnswerDlg;
     QPointer<QWidget> m_resultDlg;
