@@ -61,7 +61,7 @@ void CMainApp::WriteSettings() {
     WriteGameSettings(m_settings, GetGameIniPath());
 }
 
-std::unique_ptr<QWidget> CMainApp::CreateFrame() {
+std::unique_ptr<framework::CGameFrameWnd> CMainApp::CreateFrame() {
     return CMainFrame::Create(*this);
 }
 
@@ -69,14 +69,14 @@ bool CMainApp::CreateMainWindow() {
     m_frame = CreateFrame();
     if (!m_frame)
         return false;
-    NotifyMainWindow(platform::HandleOf(m_frame.get()));
+    NotifyMainWindow(m_frame->GetSafeHwnd());
     // The frame is made topmost so that nothing covers it while it is built; shown, it is an ordinary
     // window again.
     m_frame->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    m_frame->setWindowTitle(QString::fromStdString(GetTitle()));
-    m_frame->showMaximized();
+    m_frame->ActivateFrame(platform::SW_SHOWMAXIMIZED);
     m_frame->raise();
     m_frame->activateWindow();
+    m_frame->setWindowTitle(QString::fromStdString(GetTitle()));
     return true;
 }
 

@@ -4,21 +4,25 @@
 // getters, reads the game's settings before the framework starts and writes them at the end, lets every
 // game sound through only as the settings allow, and makes the main window once the start has succeeded.
 
+#include "client/MainConnection.h"
 #include "client/MainNotify.h"
 #include "client/MainSkin.h"
 #include "client/RoundInfo.h"
 #include "client/Settings.h"
 #include "framework/GameApp.h"
-#include "framework/GameConnection.h"
+#include "framework/GameNotify.h"
 #include "platform/ui/SkinLibrary.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 
 class QWidget;
+
+namespace framework {
+class CGameFrameWnd;
+}
 
 namespace platform {
 class CLobbyLink;
@@ -33,9 +37,6 @@ inline constexpr int kVersionMinor = 1;
 
 // The knock of a pass, the one sound SilenceForPass keeps quiet.
 inline constexpr int kPassSound = 2012;
-
-// The size of the game-table record the enter-game and game-data replies fill.
-inline constexpr std::size_t kGameDataBytes = 264;
 
 class CMainApp : public framework::CGameApp {
 public:
@@ -73,6 +74,7 @@ public:
     framework::CGameSkin* GetSkin() override { return &m_skin; }
     CMainSkin& GetMainSkin() { return m_skin; }
     framework::CGameConnection* GetConnection() override { return &m_connection; }
+    CMainConnection& GetMainConnection() { return m_connection; }
     int GetEnterGameFlags() override { return 0; }
     std::span<std::uint8_t> GetGameDataBuffer() override { return m_roundInfo.GetGameDataBuffer(); }
     CRoundInfo& GetRoundInfo() { return m_roundInfo; }
@@ -83,11 +85,9 @@ public:
     // hidden. True when the control was disabled before.
     bool ShowControl(QWidget* control, int show);
 
-    QWidget* GetFrameWidget() const { return m_frame.get(); }
-
 protected:
-    // The main frame, not yet shown; null when it could not be made.
-    virtual std::unique_ptr<QWidget> CreateFrame();
+    // The main frame with its panes, not yet shown; null when it could not be made.
+    virtual std::unique_ptr<framework::CGameFrameWnd> CreateFrame();
 
 private:
     std::unique_ptr<platform::SkinLibrary> AdoptSetup(Setup& setup);
@@ -95,14 +95,13 @@ private:
     std::unique_ptr<platform::SkinLibrary> m_skinLibrary;
     CMainSkin m_skin;
     GameSettings m_settings;
-    // The game's own connection (CMainConnection) takes this place once it exists.
-    framework::CGameConnection m_connection;
+    CMainConnection m_connection;
     // The hand's numbers; its game-table record is the block the framework's replies fill.
     CRoundInfo m_roundInfo{*this};
     // Made after the round information, whose record it fills on every game start.
     CMainNotify m_notify{*this, m_roundInfo};
     std::unique_ptr<platform::CLobbyLink> m_lobbyLink;
-    std::unique_ptr<QWidget> m_frame;
+    std::unique_ptr<framework::CGameFrameWnd> m_frame;
 };
 
 } // namespace client

@@ -103,7 +103,7 @@ TEST(MainApp, TheEndWritesWhatTheRunChangedEvenAfterAFailedStart) {
         app.SetCommandLine("too|few|fields");
         EXPECT_FALSE(app.InitInstance());
         EXPECT_EQ(app.messageBoxes.size(), 1u) << "the offer to start the lobby";
-        EXPECT_EQ(app.GetFrameWidget(), nullptr) << "no window after a failed start";
+        EXPECT_EQ(app.GetMainFrame(), nullptr) << "no window after a failed start";
         EXPECT_EQ(app.GetSettings().bankerColor, 255) << "read before the framework's start";
         app.GetSettings().sortFlag = client::kSortByGroup;
         app.GetSettings().silence = 0;

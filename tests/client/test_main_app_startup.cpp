@@ -4,6 +4,7 @@
 
 #include "support_main_app.h"
 
+#include "framework/GameFrameWnd.h"
 #include "framework/LobbyRecords.h"
 #include "net/PacketKey.h"
 #include "platform/core/Ini.h"
@@ -86,7 +87,7 @@ TEST(MainAppStartup, ConnectsShowsTheMainWindowToldToTheLobbyAndReportsWhenItClo
     EXPECT_EQ(app.GetSettings().sortFlag, 1) << "read before the start";
     EXPECT_EQ(app.GetSkin()->GetSkinPath(), dir.Path() + "skins/skin1/skin.ini");
 
-    QWidget* frame = app.GetFrameWidget();
+    framework::CGameFrameWnd* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     const HWND frameWnd = HandleOf(frame);
     ASSERT_NE(frameWnd, HWND{});

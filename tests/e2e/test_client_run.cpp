@@ -3,70 +3,19 @@
 // table data, and when the lobby closes its window it reports to the lobby and ends; then the lobby ends.
 
 #include "net/PacketKey.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
 #include "tools/testserver/core/StartupProtocol.h"
 #include "tools/testserver/core/TestServer.h"
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs a program with the extra environment and collects everything it and its children print.
-ProgramRun RunProgram(std::vector<std::string> args, const std::vector<std::string>& extraEnvironment) {
-    std::vector<std::string> environment(extraEnvironment);
-    for (char** e = environ; *e != nullptr; ++e)
-        environment.emplace_back(*e);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : environment)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    int pipeFds[2];
-    EXPECT_EQ(::pipe(pipeFds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    ProgramRun run;
-    if (spawned != 0) {
-        ::close(pipeFds[0]);
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return run;
-    }
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        run.output.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -79,16 +28,21 @@ TEST(ClientRun, StartsThroughTheLobbyConnectsReportsAndEndsInOrder) {
     // The client's own folder: its INI and log stay here, the skins come from the build.
     testsupport::TempDir home;
     std::filesystem::create_directory_symlink(build + "/client/skins", home.Path() + "skins");
+    // The lobby link's sockets live in a runtime folder of this run alone.
+    const std::string runtime = home.Path() + "runtime";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
 
     tools::CTestServer server(
         net::CodecSettings{net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0});
     ASSERT_TRUE(server.Start());
     server.AddScript(tools::script::StartupScript({}));
 
-    const ProgramRun lobby = RunProgram({build + "/tools/testlobby/testlobby", "--client", build + "/client/kmqt", "--port",
+    const testsupport::ProgramRun lobby = testsupport::RunProgram({build + "/tools/testlobby/testlobby", "--client", build + "/client/kmqt", "--port",
                                   std::to_string(server.GetPort()), "--title", "e2e table", "--timeout", "20000",
                                   "--close-after-table", "300"},
-                                 {"QT_QPA_PLATFORM=offscreen", "KMQT_APP_DIR=" + home.Path()});
+                                 {"QT_QPA_PLATFORM=offscreen", "KMQT_APP_DIR=" + home.Path(), "XDG_RUNTIME_DIR=" + runtime},
+                                 true);
     SCOPED_TRACE(lobby.output);
     EXPECT_TRUE(Has(lobby.output, "client on the link"));
     // WM_APP + 4357: the client's main window, after the version check passed.
@@ -99,9 +53,15 @@ TEST(ClientRun, StartsThroughTheLobbyConnectsReportsAndEndsInOrder) {
     EXPECT_TRUE(Has(lobby.output, "the client ended with 0"));
     EXPECT_EQ(lobby.exitCode, 0);
 
-    const auto requests = server.Requests();
-    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
-                            [](const tools::ClientRequest& r) { return r.code == tools::startup::kCheckVersion; }));
+    // The version check first; the close asks whether a game runs and leaves the table.
+    std::vector<std::uint32_t> codes;
+    for (const tools::ClientRequest& request : server.Requests())
+        codes.push_back(request.code);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), tools::startup::kCheckVersion);
+    const auto running = std::find(codes.begin(), codes.end(), tools::startup::kGameRunning);
+    EXPECT_NE(running, codes.end());
+    EXPECT_NE(std::find(running, codes.end(), tools::startup::kLeaveTable), codes.end());
     server.Stop();
     EXPECT_TRUE(server.Failures().empty());
     EXPECT_EQ(server.GetConnectionCount(), 1);

@@ -1,10 +1,10 @@
 // The lobby link between processes: the test lobby starts the small test client, which attaches, takes the
 // enciphered table data and answers with its report; the lobby then vanishes and the client notices.
 
+#include "tests/support/ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,48 +13,15 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct LobbyRun {
-    int exitCode = -1;
-    std::string output;
-};
+using LobbyRun = testsupport::ProgramRun;
 
 // Runs the test lobby with the arguments and collects everything the two processes print.
 LobbyRun RunTestLobby(std::vector<std::string> args) {
     const std::string tools = std::string(KMQT_BINARY_DIR) + "/tools/testlobby/";
     args.insert(args.begin(), {tools + "testlobby", "--client", tools + "testlobby_client", "--timeout", "10000"});
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int pipeFds[2];
-    EXPECT_EQ(::pipe(pipeFds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    LobbyRun run;
-    if (spawned != 0) {
-        ::close(pipeFds[0]);
-        ADD_FAILURE() << "cannot start " << argv[0];
-        return run;
-    }
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        run.output.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testsupport::RunProgram(std::move(args));
 }
 
 class LobbyEndToEnd : public ::testing::Test {
