@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The local demo: installs what is missing, builds, starts the test game server on 127.0.0.1 and the test
-# lobby, which starts the client at a table. Closing the client's window ends the lobby and the server.
+# lobby, which starts the client at a table where the server's robots take the other chairs. Closing the
+# client's window (or an interrupt in this terminal) ends the lobby and the server.
 #   scripts/run.sh [build-dir]
 # The client keeps its INI, log and skin choice in <build-dir>/demo/.
 set -euo pipefail
@@ -17,7 +18,7 @@ ln -sfn "$build/client/skins" "$demo/skins"
 
 server_out="$demo/testserver.out"
 : >"$server_out"
-"$build/tools/testserver/testserver" --port 0 >"$server_out" 2>&1 &
+"$build/tools/testserver/testserver" --port 0 --table >"$server_out" 2>&1 &
 server_pid=$!
 stop_server() {
   if kill -0 "$server_pid" 2>/dev/null; then
