@@ -8,6 +8,7 @@
 #include "client/PlayerView.h"
 #include "client/RoundInfo.h"
 #include "client/SettingsDlg.h"
+#include "client/TableView.h"
 #include "framework/CommMessages.h"
 #include "framework/GameConnection.h"
 #include "framework/GameSkin.h"
@@ -166,7 +167,7 @@ bool CMainFrame::OnCreateClient() {
 }
 
 framework::CGameTableView* CMainFrame::CreateTableView(QWidget* parent) {
-    return new framework::CGameTableView(GetApp(), nullptr, parent);
+    return new CTableView(m_mainApp, parent);
 }
 
 CChatView* CMainFrame::CreateChatView(QWidget* parent) {
@@ -192,7 +193,11 @@ void CMainFrame::OnSkinChanged() {
 }
 
 void CMainFrame::LoadTableSkin() {
-    // The framework's table only draws what it is given: the skin's cloth over the skin's table colour.
+    if (auto* table = dynamic_cast<CTableView*>(m_tableView)) {
+        table->LoadSkin();
+        return;
+    }
+    // A plain framework table only draws what it is given: the skin's cloth over the skin's table colour.
     framework::CGameSkin* skin = GetApp().GetSkin();
     if (m_tableView == nullptr || skin == nullptr)
         return;
