@@ -4,7 +4,7 @@ include(GoogleTest)
 # CMake edit. LABEL is the subsystem; ctest -L picks a subsystem. THREADED also labels them "threaded",
 # which the thread-sanitizer build runs.
 function(kmqt_test_folder name)
-  cmake_parse_arguments(ARG "THREADED" "LABEL" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "THREADED" "LABEL;SERIAL" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   if(NOT sources)
     return()
@@ -25,7 +25,16 @@ function(kmqt_test_folder name)
   # The discovered tests' properties pass through a generated script as a flat list, which splits a list
   # of labels apart; labels of the folder reach every test in it whole.
   set_property(DIRECTORY APPEND PROPERTY LABELS ${labels})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(ARG_SERIAL)
+    # Tests whose server must see only their own client: a test running beside them that connects to a
+    # port it just found free can reach their server and use up its one scripted session.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_SERIAL}"
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_SERIAL}"
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
 
 # A library target made of every .cpp in its folder but those named in EXCLUDE (a program's main, say).
