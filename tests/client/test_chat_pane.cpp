@@ -89,7 +89,8 @@ TEST_F(ChatLines, AStartedPlayerIsShownByNameInGrey) {
         SCOPED_TRACE(c.name);
         f.chat->GetLog()->clear();
         std::vector<std::uint8_t> record(c.words.size() * 4);
-        std::memcpy(record.data(), c.words.data(), record.size());
+        if (!record.empty())
+            std::memcpy(record.data(), c.words.data(), record.size());
         f.chat->ShowPlayerStarted(record);
         EXPECT_EQ(LogText(*f.chat), c.shown);
         if (*c.shown != '\0') {

@@ -44,7 +44,8 @@ constexpr std::int32_t kChair = 2;
 Bytes Rejection(std::int32_t count, std::vector<std::int32_t> ids) {
     Bytes bytes(20 + 4 * ids.size(), 0);
     std::memcpy(bytes.data() + 16, &count, 4);
-    std::memcpy(bytes.data() + 20, ids.data(), 4 * ids.size());
+    if (!ids.empty())
+        std::memcpy(bytes.data() + 20, ids.data(), 4 * ids.size());
     return bytes;
 }
 
