@@ -10,6 +10,7 @@
 #include "platform/ui/SkinLibrary.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 
 namespace framework {
 
@@ -41,6 +42,13 @@ int CGameFrameWnd::OnCreate() {
 }
 
 void CGameFrameWnd::ActivateFrame(int showCommand) {
+    // A frame never sized is sized by Qt from its layout before it is first shown, and ours has none that
+    // asks for any width: a window of width 0 is never mapped. The screen's working area is what a
+    // maximised frame gets anyway, and what it returns to when it is restored.
+    if (!testAttribute(Qt::WA_Resized) && showCommand != platform::SW_HIDE) {
+        if (const QScreen* screen = this->screen())
+            resize(screen->availableGeometry().size());
+    }
     switch (showCommand) {
     case platform::SW_HIDE: hide(); break;
     case platform::SW_SHOWMAXIMIZED: showMaximized(); break;

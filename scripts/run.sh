@@ -12,40 +12,19 @@ bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target kmqt testserver testlobby
 
+# shellcheck source=lib/demo.sh
+. "$root/scripts/lib/demo.sh"
 demo="$build/demo"
-mkdir -p "$demo"
-ln -sfn "$build/client/skins" "$demo/skins"
-
-server_out="$demo/testserver.out"
-: >"$server_out"
-"$build/tools/testserver/testserver" --port 0 --table >"$server_out" 2>&1 &
-server_pid=$!
-stop_server() {
-  if kill -0 "$server_pid" 2>/dev/null; then
-    kill -TERM "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
-}
-trap stop_server EXIT
-
-port=""
-for _ in $(seq 100); do
-  port=$(sed -n 's/^testserver listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$server_out")
-  [ -n "$port" ] && break
-  kill -0 "$server_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  echo "run: the test server did not start" >&2
-  cat "$server_out" >&2
-  exit 1
-fi
+demo_prepare "$build" "$demo"
+demo_start_server "$build" "$demo"
+trap demo_stop_server EXIT
+port=$demo_port
 echo "run: test server on 127.0.0.1:$port"
 
 # The lobby waits as long as the player stays at the table (a day at most), then ends with the client.
 status=0
 KMQT_APP_DIR="$demo" "$build/tools/testlobby/testlobby" --client "$build/client/kmqt" --port "$port" \
   --title "测试桌 3" --timeout 86400000 --log "$demo/testlobby.log" || status=$?
-stop_server
+demo_stop_server
 echo "run: done (lobby ended with $status)"
 exit "$status"

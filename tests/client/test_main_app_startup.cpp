@@ -10,12 +10,14 @@
 #include "platform/core/Ini.h"
 #include "platform/ui/MessageReceiver.h"
 #include "platform/ui/Messages.h"
+#include "tests/support/OnScreen.h"
 #include "tests/support/TempDir.h"
 #include "tools/testserver/core/StartupProtocol.h"
 #include "tools/testserver/core/TestServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -92,8 +94,9 @@ TEST(MainAppStartup, ConnectsShowsTheMainWindowToldToTheLobbyAndReportsWhenItClo
     const HWND frameWnd = HandleOf(frame);
     ASSERT_NE(frameWnd, HWND{});
     EXPECT_EQ(app.GetMainWnd(), frameWnd);
-    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(testsupport::IsOnScreen(frame));
     EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(frame->frameGeometry(), frame->screen()->availableGeometry()) << "the screen's working area";
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowStaysOnTopHint) << "topmost only while it was made";
     EXPECT_EQ(frame->windowTitle(), QString("Table five"));
     ASSERT_FALSE(lobby.received.empty());
