@@ -70,8 +70,6 @@ CPlayerInfoDlg::CPlayerInfoDlg(framework::CGameApp& app, QWidget* parent) : QDia
                                   return new controls::CHyperLink(QString::fromUtf8(item.text), host);
                               return nullptr;
                           });
-    // A dialog with a parent keeps the parent's flags unless it is told again that it is a window.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     OnInitDialog();
 }
 

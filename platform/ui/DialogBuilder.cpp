@@ -118,12 +118,14 @@ void ApplyWindowKind(const DialogTemplate& dialog, QWidget* host, const DialogUn
         flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
     host->setWindowFlags(flags);
     host->setWindowTitle(QString::fromUtf8(dialog.caption));
-    QPoint topLeft(units.X(dialog.x), units.Y(dialog.y));
     if (dialog.style & DS_CENTER) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
-            topLeft = screen->availableGeometry().center() - QPoint(host->width() / 2, host->height() / 2);
+            host->move(screen->availableGeometry().center() - QPoint(host->width() / 2, host->height() / 2));
+    } else if (!host->parentWidget()) {
+        host->move(units.X(dialog.x), units.Y(dialog.y));
     }
-    host->move(topLeft);
+    // An owned dialog not told to centre stays where Qt puts it: over its owner, as the owner's position
+    // is where such a dialog's coordinates start.
 }
 
 } // namespace
@@ -157,7 +159,8 @@ DialogUnits BuildDialog(const DialogTemplate& dialog, QWidget* host, const Contr
     host->setFont(font);
     const DialogUnits units = DialogUnitsOf(font);
     host->resize(units.X(dialog.cx), units.Y(dialog.cy));
-    if (!host->parentWidget())
+    // An owned dialog is a window of its own too: its caption and kind come from the template as well.
+    if (host->isWindow())
         ApplyWindowKind(dialog, host, units);
 
     for (const DialogItem& item : dialog.items) {

@@ -2,6 +2,7 @@
 // when it sends none), the chat line of the outcome, and the dialog that asks to leave.
 
 #include "support_dialog_fixture.h"
+#include "tests/support/OnScreen.h"
 #include "support_main_app.h"
 
 #include "client/LeaveAnswerDlgOwner.h"
@@ -94,6 +95,7 @@ TEST_F(LeaveAnswers, ARequestPopsUpItsQuestionAndSaysAtOnceThatItArrived) {
 
     Slide();
     EXPECT_EQ(popup->geometry().size(), QSize(CLeaveAnswerDlg::kWidth, CLeaveAnswerDlg::kHeight));
+    EXPECT_TRUE(testsupport::IsOnScreen(popup));
     const QImage look = clienttest::Grab(*popup, "leave_answer");
     EXPECT_EQ(clienttest::PixelAt(look, 190, 140), controls::RGB(0, 128, 128));
 }
@@ -212,6 +214,8 @@ TEST_F(LeaveRequest, AskingSendsTheReasonAndUsesUpOneOfTheHandsTwo) {
     allowance.Reset();
     EXPECT_EQ(allowance.Left(), 2);
     dialog.show();
+    EXPECT_TRUE(testsupport::IsOnScreen(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("请求退出"));
     clienttest::Grab(dialog, "leave_request");
     dialog.SetReasonText(QStringLiteral("我有急事"));
     Button(platform::IDOK)->click();

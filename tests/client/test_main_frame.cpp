@@ -2,6 +2,7 @@
 // operation pane's buttons over its width, and the frame's commands and messages.
 
 #include "support_main_app.h"
+#include "tests/support/OnScreen.h"
 
 #include "client/AdvertView2.h"
 #include "client/ChatView.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 #include <mutex>
@@ -272,6 +274,25 @@ TEST(MainFrame, SettingsConfirmedGoBackToTheApplicationAndTellTheTableTheSound) 
     }
 }
 
+TEST(MainFrame, TheSettingsDialogComesUpOnTheScreenUnderItsOwnCaption) {
+    FrameFixture f;
+    ASSERT_TRUE(f.created);
+    ::testing::AssertionResult onScreen = ::testing::AssertionFailure() << "never shown";
+    QString title;
+    f.frame->settings = [&](client::CSettingsDlg& dialog) {
+        QTimer::singleShot(0, &dialog, [&] {
+            onScreen = testsupport::IsOnScreen(&dialog);
+            title = dialog.windowTitle();
+            dialog.done(QDialog::Rejected);
+        });
+        return dialog.DoModal();
+    };
+    f.frame->GetOperateView()->Button(client::ID_SETTINGS)->click();
+    Settle();
+    EXPECT_TRUE(onScreen);
+    EXPECT_EQ(title, QStringLiteral("设置"));
+}
+
 TEST(MainFrame, TheRulesButtonOpensTheGamesRulesPageOnThePlatformSite) {
     FrameFixture f;
     ASSERT_TRUE(f.created);
@@ -300,7 +321,8 @@ TEST(MainFrame, PlayerDetailsStandLeftOfThePlayerListOneDialogForEveryRecord) {
                           platform::MakeBlock<framework::PlayerInfo>(onlooker));
     client::CPlayerInfoDlg* dialog = f.frame->GetPlayerInfoDlg();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(testsupport::IsOnScreen(dialog));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("详细信息")) << "the template's, not the program's";
     EXPECT_EQ(dialog->GetPlayer().Watching(), "东家") << "the name of whoever sits in the chair watched";
     const int playerListLeft = f.frame->GetPlayerPane()->mapToGlobal(QPoint(0, 0)).x();
     EXPECT_EQ(dialog->frameGeometry().right() + 1, playerListLeft - 5);
@@ -314,7 +336,7 @@ TEST(MainFrame, PlayerDetailsStandLeftOfThePlayerListOneDialogForEveryRecord) {
     platform::SendMessage(f.frame->GetSafeHwnd(), framework::WM_GAME_SHOW_PLAYER_INFO, 0, 0,
                           platform::MakeBlock<framework::PlayerInfo>(player));
     EXPECT_EQ(f.frame->GetPlayerInfoDlg(), dialog);
-    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(testsupport::IsOnScreen(dialog));
     EXPECT_EQ(dialog->GetPlayer().UserName(), "西家");
     EXPECT_EQ(dialog->GetPlayer().Watching(), "kept") << "a player's record is shown as it came";
 }

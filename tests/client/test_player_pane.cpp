@@ -2,6 +2,7 @@
 // requests, the permission set and the chat line; and the player details dialog.
 
 #include "support_panes.h"
+#include "tests/support/OnScreen.h"
 
 #include "client/PlayerInfoDlg.h"
 #include "framework/FrameworkMessages.h"
@@ -305,7 +306,7 @@ TEST_F(PlayerDetails, RefreshAsksTheLobbyAgainAndCloseOrEscapeOnlyHide) {
         EXPECT_EQ(lobby.received, (std::vector<LobbyWindow::Message>{
                                       {framework::kWmGameLobbyPlayerInfo, platform::ToWParam(app.GetMainWnd()), 777}}));
     }
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(testsupport::IsOnScreen(&dialog));
     platform::SendMessage(dialog.GetSafeHwnd(), platform::WM_COMMAND,
                           platform::MAKEWPARAM(resources::IDC_INFO_CLOSE, platform::STN_CLICKED), 0);
     EXPECT_FALSE(dialog.isVisible());

@@ -2,6 +2,7 @@
 // the table it can't be dragged from, and closing that hands over to the table once.
 
 #include "support_dialog_fixture.h"
+#include "tests/support/OnScreen.h"
 
 #include "client/ResultDlg.h"
 
@@ -50,7 +51,7 @@ protected:
 TEST_F(ResultDialog, ShowsEachSeatedChairsChangeWithASignOnlyForLosses) {
     auto dialog = Make({12, -12, 0});
     ASSERT_TRUE(dialog->Create());
-    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(testsupport::IsOnScreen(dialog.get()));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("第3局结果:赢一半"));
     EXPECT_EQ(Rows(*dialog), (std::vector<std::vector<QString>>{{"东家", " 12"}, {"南家", "-12"}, {"西家", "0"}}));
     ASSERT_EQ(app.sounds.size(), 1u);

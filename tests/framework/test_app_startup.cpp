@@ -17,6 +17,7 @@
 #include "tools/testserver/core/TestServer.h"
 
 #include <QImage>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,8 @@ public:
         if (message != WM_TIMER || grabbed)
             return 0;
         auto* dialog = dynamic_cast<framework::CCommWaitDlg*>(WidgetFromHandle(m_app.GetStatusWnd()));
-        if (dialog == nullptr || !dialog->isVisible())
+        // Seen only once it is on the screen, not merely flagged visible.
+        if (dialog == nullptr || dialog->windowHandle() == nullptr || !dialog->windowHandle()->isExposed())
             return 0;
         KillTimer(GetSafeHwnd(), 1);
         grabbed = true;

@@ -2,6 +2,7 @@
 // face.ini, a chosen face reaching the chat pane, and where the pane opens the picker.
 
 #include "support_chat.h"
+#include "tests/support/OnScreen.h"
 
 #include "framework/FacePicker.h"
 
@@ -144,7 +145,7 @@ TEST(FacePicker, ThePaneOpensItAboveTheButtonAndSendsTheFace) {
     view->GetFaceButton()->click();
     CFacePicker* picker = view->GetFacePicker();
     ASSERT_NE(picker, nullptr);
-    EXPECT_TRUE(picker->isVisible());
+    EXPECT_TRUE(testsupport::IsOnScreen(picker));
     const QRect button(view->GetFaceButton()->mapToGlobal(QPoint(0, 0)), view->GetFaceButton()->size());
     EXPECT_EQ(picker->geometry().bottom() + 1, button.top());
     EXPECT_EQ(picker->geometry().right(), button.right());
@@ -158,7 +159,7 @@ TEST(FacePicker, ThePaneOpensItAboveTheButtonAndSendsTheFace) {
     // The same picker every time.
     view->GetFaceButton()->click();
     EXPECT_EQ(view->GetFacePicker(), picker);
-    EXPECT_TRUE(picker->isVisible());
+    EXPECT_TRUE(testsupport::IsOnScreen(picker));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // box closing the main window, and the sound.
 
 #include "framework/Sounds.h"
+#include "tests/support/OnScreen.h"
 #include "framework/TimedMsgBox.h"
 
 #include "resources/TimedMsgDialog.h"
@@ -109,6 +110,7 @@ TEST(TimedMsgBox, EnterAndSpaceAnswerOkWhicheverButtonHasTheFocus) {
     for (int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
         CTimedMsgBox box(Settings(MB_ICONQUESTION | MB_OKCANCEL, 30), nullptr);
         QTimer::singleShot(0, &box, [&box, key] {
+            EXPECT_TRUE(testsupport::IsOnScreen(&box));
             QWidget* cancel = Button(box, IDCANCEL);
             cancel->setFocus();
             Press(cancel, key);
@@ -218,7 +220,7 @@ TEST(TimedMsgWnd, EndingByButtonOrCountdownClosesTheMainWindowOnce) {
     QPointer<CTimedMsgWnd> clicked =
         CTimedMsgWnd::Create(Settings(MB_ICONASTERISK | MB_OKCANCEL, 30), nullptr, main.GetSafeHwnd());
     ASSERT_TRUE(clicked);
-    EXPECT_TRUE(clicked->isVisible());
+    EXPECT_TRUE(testsupport::IsOnScreen(clicked.data()));
     const platform::HWND handle = clicked->GetSafeHwnd();
     qobject_cast<QPushButton*>(Button(*clicked, IDOK))->click();
     EXPECT_FALSE(platform::IsWindow(handle)) << "the window is gone at once";

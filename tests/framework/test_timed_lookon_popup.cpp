@@ -2,6 +2,7 @@
 // portrait.
 
 #include "framework/FrameworkMessages.h"
+#include "tests/support/OnScreen.h"
 #include "framework/LookOnRequestDlg.h"
 
 #include "resources/LookOnRequestDialog.h"
@@ -77,6 +78,7 @@ protected:
         popup->SetSize(160, kHeight);
         popup->SetStaySeconds(30);
         EXPECT_TRUE(popup->Popup());
+        EXPECT_TRUE(testsupport::IsOnScreen(popup));
         return popup;
     }
     QWidget* Item(const QPointer<CLookOnRequestDlg>& popup, int id) { return platform::GetDlgItem(popup, id); }

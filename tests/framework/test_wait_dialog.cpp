@@ -2,6 +2,7 @@
 // and its bar moving on while the GUI thread sits in a blocking wait.
 
 #include "framework/CommWaitDlg.h"
+#include "tests/support/OnScreen.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/WaitBar.h"
 
@@ -157,7 +158,7 @@ TEST_F(WaitDialog, EnterAndEscapeNeverCloseIt) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&dialog, &event);
     }
-    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(testsupport::IsOnScreen(&dialog));
 }
 
 TEST_F(WaitDialog, PaintsNewBandsWhileTheGuiThreadWaits) {

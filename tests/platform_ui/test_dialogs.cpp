@@ -99,6 +99,22 @@ TEST(DialogBuilder, FactoryReplacesControlsAndTheDialogStylesPickTheWindowKind) 
     EXPECT_TRUE(host.isEnabled()) << "a dialog that takes no input still looks enabled";
 }
 
+TEST(DialogBuilder, AnOwnedDialogTakesTheTemplatesCaptionAndKindAChildPaneStaysInsideItsParent) {
+    static constexpr DialogTemplate pane{150, "", 0, 0, 100, 40, WS_CHILD, 0, "宋体", 9, {}};
+    QWidget owner;
+    QDialog dialog(&owner);
+    BuildDialog(kTimed, &dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("游戏"));
+    EXPECT_EQ(dialog.windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint) << "WS_SYSMENU";
+    EXPECT_EQ(dialog.parentWidget(), &owner);
+
+    QWidget child(&owner);
+    BuildDialog(pane, &child);
+    EXPECT_FALSE(child.isWindow());
+    EXPECT_EQ(child.windowTitle(), QString());
+}
+
 constexpr MenuItem kPlayerPopup[] = {
     {32771, "查看资料", MFS_DEFAULT, {}},
     {0, "", MF_SEPARATOR, {}},
