@@ -1,11 +1,13 @@
 #include "client/MainConnection.h"
 
 #include "framework/GameApp.h"
+#include "net/EventLog.h"
 #include "rules/MainTable.h"
 #include "rules/PatternTypes.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace client {
 
@@ -32,9 +34,13 @@ int CMainConnection::RequestGameData() {
     body.header = MakeHeader();
     std::string text;
     framework::RequestReply reply;
+    net::LogEvent("resynchronising the table with the server's game data");
     if (!SendAndWait(text, GR_REQ_GAME_DATA, framework::BytesOf(body), reply, true) || reply.code != GR_ACK_OK ||
-        reply.data.size() < sizeof(rules::GameData))
+        reply.data.size() < sizeof(rules::GameData)) {
+        net::LogEvent("resynchronisation failed", "reply " + std::to_string(reply.code) + " with " +
+                                                      std::to_string(reply.data.size()) + " bytes");
         return 0;
+    }
     StoreGameData(framework::ConstBytes(reply.data).first(sizeof(rules::GameData)));
     return 1;
 }
@@ -77,8 +83,10 @@ int CMainConnection::SendOwnAction(std::uint32_t code, const ActionRecord& actio
     if (reply.code == GR_ACK_OK) {
         const auto turn = framework::ReadRecord<TurnReply>(reply.data);
         // A turn that names no chair of the table is no turn: the caller resynchronises.
-        if (!turn || turn->nextChair < 0 || turn->nextChair >= rules::kMainChairs)
+        if (!turn || turn->nextChair < 0 || turn->nextChair >= rules::kMainChairs) {
+            net::LogEvent("request " + std::to_string(code) + " failed", "its reply names no turn of the table");
             return 0;
+        }
         nextChair = turn->nextChair;
         freeLead = turn->freeLead;
         return 1;

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kPlayerLeftSeconds = 10;
 constexpr int kPlayerLeftBoxType = 65; // OK and Cancel, with the information icon
+constexpr char kChairOutOfRange[] = "chair out of range";
 
 // One entry per game push: its code, the fewest bytes its handler reads, and the handler. The records
 // check their chairs and counts themselves; this only keeps short data away from them.
@@ -63,8 +64,9 @@ int CMainNotify::OnNotify(std::uint32_t code, framework::ConstBytes data) {
                                     [code](const GamePushEntry& e) { return e.code == code; });
     if (entry == kGamePushes.end())
         return CGameNotify::OnNotify(code, data);
+    const PushScope scope(*this, code, data.size());
     if (data.size() < entry->minBytes)
-        return 0;
+        return DropPush(("shorter than " + std::to_string(entry->minBytes) + " bytes").c_str());
     if (code == GR_NTF_QUIT_TABLE)
         OnQuitTable();
     else if (entry->handler != nullptr)
@@ -95,8 +97,10 @@ void CMainNotify::PostToMainWindow(platform::UINT message) {
 
 void CMainNotify::OnPlayerReady(framework::ConstBytes data) {
     const auto push = ReadyPush::Parse(data);
-    if (!push)
+    if (!push) {
+        DropPush(kChairOutOfRange);
         return;
+    }
     if (CChatView* chat = Chat())
         chat->ShowPlayerStarted(data);
     if (IHandPushTarget* table = Table())
@@ -137,8 +141,10 @@ void CMainNotify::OnLookCardsAsked(framework::ConstBytes data) {
 
 void CMainNotify::OnLookCardsAnswer(framework::ConstBytes data) {
     const auto push = LookAnswerPush::Parse(data);
-    if (!push)
+    if (!push) {
+        DropMalformed();
         return;
+    }
     if (IHandPushTarget* table = Table())
         table->OnLookCardsAnswer(*push);
     if (CChatView* chat = Chat())
@@ -147,6 +153,8 @@ void CMainNotify::OnLookCardsAnswer(framework::ConstBytes data) {
 
 void CMainNotify::OnCardsPlayed(framework::ConstBytes data) {
     const auto push = PlayCardsPush::Parse(data);
+    if (!push)
+        DropPush(kChairOutOfRange);
     IHandPushTarget* table = Table();
     if (push && table != nullptr)
         table->OnCardsPlayed(*push);
@@ -154,6 +162,8 @@ void CMainNotify::OnCardsPlayed(framework::ConstBytes data) {
 
 void CMainNotify::OnShowCards(framework::ConstBytes data) {
     const auto push = ShowCardsPush::Parse(data);
+    if (!push)
+        DropPush(kChairOutOfRange);
     IHandPushTarget* table = Table();
     if (push && table != nullptr)
         table->OnShowCards(*push);
@@ -161,6 +171,8 @@ void CMainNotify::OnShowCards(framework::ConstBytes data) {
 
 void CMainNotify::OnOnlookerCards(framework::ConstBytes data) {
     const auto push = OnlookerCardsPush::Parse(data);
+    if (!push)
+        DropPush("chair out of range, or a card count no hand holds");
     IHandPushTarget* table = Table();
     if (push && table != nullptr)
         table->OnOnlookerCards(*push);
@@ -168,6 +180,8 @@ void CMainNotify::OnOnlookerCards(framework::ConstBytes data) {
 
 void CMainNotify::OnPlayerPassed(framework::ConstBytes data) {
     const auto push = PassPush::Parse(data);
+    if (!push)
+        DropPush(kChairOutOfRange);
     IHandPushTarget* table = Table();
     if (push && table != nullptr)
         table->OnPlayerPassed(*push);
@@ -189,6 +203,8 @@ void CMainNotify::OnQuitTable() {
 
 void CMainNotify::OnPlayerOffline(framework::ConstBytes data) {
     const auto push = ChairPush::ParseOffline(data);
+    if (!push)
+        DropPush(kChairOutOfRange);
     IHandPushTarget* table = Table();
     if (push && push->flag == 1 && table != nullptr)
         table->OnPlayerOffline(push->chair);
@@ -196,6 +212,8 @@ void CMainNotify::OnPlayerOffline(framework::ConstBytes data) {
 
 void CMainNotify::OnPlayerBack(framework::ConstBytes data) {
     const auto push = ChairPush::ParseBack(data);
+    if (!push)
+        DropPush(kChairOutOfRange);
     IHandPushTarget* table = Table();
     if (push && table != nullptr)
         table->OnPlayerBack(push->chair);
@@ -203,6 +221,8 @@ void CMainNotify::OnPlayerBack(framework::ConstBytes data) {
 
 void CMainNotify::OnBankerShown(framework::ConstBytes data) {
     const auto push = ChairPush::ParseBanker(data);
+    if (!push)
+        DropPush(kChairOutOfRange);
     IHandPushTarget* table = Table();
     if (push && table != nullptr)
         table->OnBankerShown(push->chair);

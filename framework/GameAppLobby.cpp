@@ -8,6 +8,7 @@
 #include "framework/PlatformIni.h"
 #include "framework/ProcessLauncher.h"
 #include "framework/WaitCursor.h"
+#include "net/EventLog.h"
 #include "platform/core/Cp936.h"
 #include "platform/ui/MessageReceiver.h"
 #include "platform/ui/Messages.h"
@@ -71,6 +72,8 @@ std::string CGameApp::ExecutablePath() const {
 }
 
 bool CGameApp::Relaunch() {
+    // The record holds the lobby's keys: only the fact is written.
+    net::LogEvent("relaunching the client to enter the table again");
     m_args.reentry = 1;
     m_args.lookOn = 0;
     const GameInfo& game = m_tables.Game();

@@ -5,14 +5,17 @@
 #include "framework/GameCommThread.h"
 #include "framework/GameConnection.h"
 #include "framework/GameSkin.h"
+#include "framework/LogSettings.h"
 #include "framework/StatusRelay.h"
 #include "framework/TimedMsgBox.h"
+#include "net/EventLog.h"
 #include "net/Log.h"
 #include "platform/ui/BlockingWait.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Messages.h"
 
 #include <cstdio>
+#include <string>
 
 namespace framework {
 
@@ -26,11 +29,15 @@ constexpr int kMessageBoxSeconds = 30;
 } // namespace
 
 bool CGameApp::InitInstance() {
-    net::InitLog("Game", kLogFlags, GetAppDir());
+    const LogSettings log = ReadLogSettings(GetGameIniPath(), GetAppDir());
+    net::InitLog("Game", kLogFlags, log.folder, log.maxFileBytes);
     if (CGameSkin* skin = GetSkin())
         skin->Load();
-    if (!ParseCommandLine())
+    if (!ParseCommandLine()) {
+        // The command line itself carries the lobby's keys and is never written.
+        net::LogEvent("start-up failed", "the command line is no lobby record");
         return false;
+    }
     // Sockets, the socket window class and the rich-edit library need no start on this system.
     if (!StartCommThread())
         return false;
@@ -75,8 +82,10 @@ bool CGameApp::ConnectServer() {
     ShowStatus(kConnectingText, 1);
     CGameConnection* connection = GetConnection();
     std::string text;
+    std::string cause;
     if (connection == nullptr) {
         text = "无法连接游戏服务器，请稍后再试。";
+        cause = "no connection";
     } else {
         connection->LoadProxySettings(GetLobbyIniPath());
         connection->SetCipherKey();
@@ -87,12 +96,16 @@ bool CGameApp::ConnectServer() {
                 ShowStatus({}, 0);
                 return true;
             }
+            cause = "version check";
         } else if (proxyFailed == 1) {
             text = "无法连接代理服务器【" + connection->GetProxyHost() + "】，请检查设置是否正确。";
+            cause = "no connection to the proxy " + connection->GetProxyHost();
         } else {
             text = "无法连接游戏服务器，请稍后再试。";
+            cause = "no connection to " + GetServerHost() + ":" + std::to_string(GetServerPort());
         }
     }
+    net::LogEvent("start-up failed", cause + ": " + text);
     ShowStatus(text, 1);
     platform::BlockingSleep(kFailureShownMs);
     NotifyLobby(platform::HWND{});
@@ -104,6 +117,7 @@ bool CGameApp::StartCommThread() {
         m_statusRelay = std::make_unique<CStatusRelay>(CreateStatusView());
     m_commThread = CGameCommThread::Start(m_statusRelay->GetSafeHwnd());
     if (!m_commThread) {
+        net::LogEvent("start-up failed", "the communication thread did not start");
         ShowMessageBox("通讯线程创建失败。", MB_OK | MB_ICONSTOP);
         return false;
     }

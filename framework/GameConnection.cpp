@@ -3,8 +3,11 @@
 #include "framework/GameApp.h"
 #include "framework/WaitCursor.h"
 #include "net/CodecFlags.h"
+#include "net/EventLog.h"
 #include "platform/core/Cp936.h"
 #include "platform/core/Ini.h"
+
+#include <string>
 
 namespace framework {
 
@@ -103,8 +106,10 @@ int CGameConnection::SendAndWait(std::string& text, std::uint32_t code, ConstByt
         if (timedOut) {
             reply.code = GR_ERR_TIMEOUT;
             text = "请求处理超时。";
+            net::LogEvent("request " + std::to_string(code) + " timed out", "no reply in " + std::to_string(waitMs) + " ms");
         } else {
             text = "请求发送失败。";
+            net::LogEvent("request " + std::to_string(code) + " failed", "it could not be sent");
         }
         return 0;
     }

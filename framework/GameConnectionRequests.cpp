@@ -1,12 +1,14 @@
 #include "framework/GameConnection.h"
 
 #include "framework/GameApp.h"
+#include "net/EventLog.h"
 #include "platform/core/Cp936.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace framework {
 
@@ -105,14 +107,19 @@ int CGameConnection::EnterGame(std::string& text) {
     FillOwnEntry(body.entry);
     if (body.record.userId == 0) {
         text = "对象不存在。";
+        net::LogEvent("entry refused", "the own player is missing from the table data");
         return 0;
     }
     ConstBytes bytes = BytesOf(body);
     if (!m_app.IsRandomTable())
         bytes = bytes.first(sizeof(EnterGameRecord));
     RequestReply reply;
-    if (!SendAndWait(text, GR_REQ_ENTER_GAME, bytes, reply, true) || reply.code != GR_ACK_ENTER_OK)
+    if (!SendAndWait(text, GR_REQ_ENTER_GAME, bytes, reply, true))
         return 0;
+    if (reply.code != GR_ACK_ENTER_OK) {
+        net::LogEvent("entry refused", "reply " + std::to_string(reply.code) + (text.empty() ? "" : " " + text));
+        return 0;
+    }
     if (!reply.data.empty()) {
         m_app.SetResumingGame(m_app.IsLookOn() ? 0 : 1);
         StoreGameData(reply.data);

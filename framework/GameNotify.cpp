@@ -4,6 +4,7 @@
 #include "framework/GameApp.h"
 #include "framework/GameFrameWnd.h"
 #include "framework/TimedMsgBase.h"
+#include "net/EventLog.h"
 #include "platform/core/Cp936.h"
 #include "platform/ui/Messages.h"
 
@@ -11,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace framework {
 
@@ -51,7 +53,7 @@ constexpr std::array kPushTable = {
     PushEntry{GR_NTF_RANDOM_TABLE, sizeof(RandomTableHead),
               [](CGameNotify& n, ConstBytes d) {
                   const auto record = RandomTableRecord::Parse(d);
-                  return record ? n.OnRandomTable(*record) : 0;
+                  return record ? n.OnRandomTable(*record) : n.DropMalformed();
               }},
     PushEntry{GR_NTF_SCORES, kScoresHeadBytes,
               [](CGameNotify& n, ConstBytes d) { return n.OnScoresChanged(ScoresRecord::Parse(d)); }},
@@ -107,11 +109,31 @@ CGameFrameWnd* CGameNotify::GetMainFrame() const {
     return m_app.GetMainFrame();
 }
 
+CGameNotify::PushScope::PushScope(CGameNotify& notify, std::uint32_t code, std::size_t length)
+    : m_notify(notify), m_code(notify.m_pushCode), m_length(notify.m_pushLength) {
+    notify.m_pushCode = code;
+    notify.m_pushLength = length;
+}
+
+// A handler may wait (a timed box), and a push handled meanwhile must not leave its code behind.
+CGameNotify::PushScope::~PushScope() {
+    m_notify.m_pushCode = m_code;
+    m_notify.m_pushLength = m_length;
+}
+
+int CGameNotify::DropPush(const char* why) const {
+    net::LogPushDropped(m_pushCode, m_pushLength, why);
+    return 0;
+}
+
 int CGameNotify::OnNotify(std::uint32_t code, ConstBytes data) {
+    const PushScope scope(*this, code, data.size());
     const auto entry = std::find_if(kPushTable.begin(), kPushTable.end(),
                                     [code](const PushEntry& e) { return e.code == code; });
-    if (entry == kPushTable.end() || data.size() < entry->minBytes)
-        return 0;
+    if (entry == kPushTable.end())
+        return DropPush("unknown code");
+    if (data.size() < entry->minBytes)
+        return DropPush(("shorter than " + std::to_string(entry->minBytes) + " bytes").c_str());
     return entry->dispatch(*this, data);
 }
 

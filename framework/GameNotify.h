@@ -73,9 +73,13 @@ public:
     CGameNotify(const CGameNotify&) = delete;
     CGameNotify& operator=(const CGameNotify&) = delete;
 
-    // Picks the handler of the code; unknown codes and data too short for the handler are ignored.
-    // The results of the handlers are read by nobody.
+    // Picks the handler of the code; unknown codes and data too short for the handler are dropped, with
+    // a line in the log. The results of the handlers are read by nobody.
     virtual int OnNotify(std::uint32_t code, ConstBytes data);
+    // Logs the push being handled as dropped, and why (the program's own words); returns 0, what a
+    // handler that drops its push returns.
+    int DropPush(const char* why) const;
+    int DropMalformed() const { return DropPush("its record does not hold what it announces"); }
 
     virtual int OnScoresChanged(const ScoresRecord& record);
     virtual int OnPlayerLeft(ConstBytes data);
@@ -101,6 +105,19 @@ public:
     CGameFrameWnd* GetMainFrame() const;
 
 protected:
+    // The push being handled, for the log line of a handler that drops it.
+    class PushScope {
+    public:
+        PushScope(CGameNotify& notify, std::uint32_t code, std::size_t length);
+        ~PushScope();
+        PushScope(const PushScope&) = delete;
+        PushScope& operator=(const PushScope&) = delete;
+
+    private:
+        CGameNotify& m_notify;
+        std::uint32_t m_code;
+        std::size_t m_length;
+    };
     // A text that ends the game, in the box that closes the main window when it ends; only while there
     // is a main window.
     void ShowEndingText(const std::string& utf8, int seconds, int extraHeight);
@@ -109,6 +126,8 @@ protected:
 
 private:
     CGameApp& m_app;
+    std::uint32_t m_pushCode = 0;
+    std::size_t m_pushLength = 0;
 };
 
 } // namespace framework

@@ -85,7 +85,7 @@ int CGameNotify::OnScoresChanged(const ScoresRecord& record) {
 int CGameNotify::OnLookOnLeave(ConstBytes data) {
     PlayerInfo* onlooker = m_app.FindPlayer(IntAt(data, 0));
     if (onlooker == nullptr)
-        return 0;
+        return DropPush("no such onlooker");
     const Panes panes = PanesOf(GetMainFrame());
     if (panes.chat != nullptr)
         panes.chat->ShowLookOnLeave(onlooker);
@@ -96,10 +96,10 @@ int CGameNotify::OnLookOnLeave(ConstBytes data) {
 
 int CGameNotify::OnEnterTable(const TableListEntry& entry) {
     if (m_app.IsGameInProgress())
-        return 0;
+        return DropPush("a game is running");
     PlayerInfo* seat = m_app.GetTables().Chair(entry.chair);
     if (seat == nullptr)
-        return 0;
+        return DropPush("chair out of range");
     std::memset(seat, 0, sizeof *seat);
     m_app.GetTables().EntryToPlayerInfo(*seat, entry);
     m_app.LoadPortrait(seat->faceId);
@@ -115,10 +115,10 @@ int CGameNotify::OnEnterTable(const TableListEntry& entry) {
 
 int CGameNotify::OnLeaveTable(ConstBytes data) {
     if (m_app.IsGameInProgress())
-        return 0;
+        return DropPush("a game is running");
     PlayerInfo* player = m_app.FindPlayer(IntAt(data, 0));
     if (player == nullptr || player->chair != IntAt(data, 1) || player->tableNo != IntAt(data, 7))
-        return 0;
+        return DropPush("no such player at that chair");
     const Panes panes = PanesOf(GetMainFrame());
     if (panes.chat != nullptr)
         panes.chat->ShowLeaveTable(player);

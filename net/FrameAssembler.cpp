@@ -1,7 +1,10 @@
 #include "net/FrameAssembler.h"
 
 #include "net/Endian.h"
+#include "net/EventLog.h"
 #include "net/GrowingAppend.h"
+
+#include <string>
 
 namespace net {
 namespace {
@@ -137,8 +140,10 @@ FrameError CFrameAssembler::AcceptPush(const FragmentHeader& header, const std::
         return FrameError::TooLarge;
     }
     if (header.last != 0) {
-        // A push that doesn't decode is dropped without a notice.
-        Decode(m_push, context, m_largestPiece, false, out);
+        // A push that doesn't decode is dropped without a notice; its code is inside what failed.
+        if (!Decode(m_push, context, m_largestPiece, false, out))
+            LogEvent("push dropped", "a message of " + std::to_string(m_push.GetSize() - kRequestDescriptorSize) +
+                                         " bytes does not decode (cipher, compression or length)");
         DropPush();
     }
     return FrameError::None;

@@ -119,14 +119,14 @@ bool ZlibDecompressBuffer(const std::uint8_t* data, std::uint32_t length, CByteB
 }
 
 bool CPacketCompressor::Process(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out,
-                                std::uint32_t flags)
+                                std::uint32_t flags, std::uint32_t limit)
 {
     if ((flags & kCompressZlib) == 0)
         return false;
     if ((flags & kStageForward) != 0)
         return ZlibCompressBuffer(data, length, out);
     if ((flags & kStageReverse) != 0)
-        return ZlibDecompressBuffer(data, length, out);
+        return ZlibDecompressBuffer(data, length, out, limit);
     return false;
 }
 

@@ -20,9 +20,10 @@ bool ZlibDecompressBuffer(const std::uint8_t* data, std::uint32_t length, CByteB
 class CPacketCompressor {
 public:
     virtual ~CPacketCompressor() = default;
-    // Fails unless flags hold kCompressZlib; then flag 1 compresses, flag 2 decompresses, appending to
-    // `out`.
-    bool Process(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out, std::uint32_t flags);
+    // Fails unless flags hold kCompressZlib; then flag 1 compresses, flag 2 decompresses (to at most
+    // `limit` bytes), appending to `out`.
+    bool Process(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out, std::uint32_t flags,
+                 std::uint32_t limit = kMaxMessageBytes);
 };
 
 } // namespace net

@@ -174,11 +174,14 @@ bool UnwrapCompressed(ByteView stage, ByteView& input, CByteBuffer& storage, CPa
         input = payload;
         return true;
     }
-    if (payload.size != header.payloadLength)
+    // Inflating stops at the length the sender announced: a small stream that unpacks to far more (a
+    // compression bomb) costs no more memory than an honest message of that length.
+    if (payload.size != header.payloadLength || header.inputLength > kMaxMessageBytes)
         return false;
     storage.Clear();
     // A stream cut short inflates to fewer bytes than the sender had, and must not pass as the message.
-    if (!compressor.Process(payload.data, payload.size, storage, (header.method & ~kDirectionBits) | kStageReverse) ||
+    if (!compressor.Process(payload.data, payload.size, storage, (header.method & ~kDirectionBits) | kStageReverse,
+                            header.inputLength) ||
         storage.GetSize() != header.inputLength)
         return false;
     input = {storage.GetData(), storage.GetSize()};

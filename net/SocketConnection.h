@@ -30,6 +30,9 @@ struct ConnectionLink {
     int socket = -1;
     int wake = -1; // an eventfd that turns readable, for good, once the connection stops
     std::atomic<bool> stopping{false};
+    // The worker's: the link's end has its one log line; the errno of the failed read.
+    bool endLogged = false;
+    int readErrno = 0;
 
     ConnectionLink() = default;
     ConnectionLink(const ConnectionLink&) = delete;

@@ -1,6 +1,7 @@
 // The worker's receive path and the requesting thread's send path of CSocketConnection.
 
 #include "net/Endian.h"
+#include "net/EventLog.h"
 #include "net/Guards.h"
 #include "net/SocketConnection.h"
 #include "net/SocketUtil.h"
@@ -12,12 +13,33 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+#include <string>
 
 namespace net {
 
 namespace {
 
 constexpr int kWritableWaitMs = 1000;
+
+// Worker thread. However many notices a broken link brings, the log tells its end once.
+void LogEnd(ConnectionLink& link, std::string_view what, std::string_view detail)
+{
+    if (link.endLogged || link.stopping.load())
+        return;
+    link.endLogged = true;
+    LogEvent(what, detail);
+}
+
+// The failed read's errno, or else the socket's pending error.
+std::string SocketErrorText(const ConnectionLink& link)
+{
+    int error = link.readErrno;
+    socklen_t size = sizeof error;
+    if (error == 0 && (::getsockopt(link.socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error == 0))
+        return "socket error";
+    char text[128];
+    return ::strerror_r(error, text, sizeof text);
+}
 
 } // namespace
 
@@ -49,9 +71,11 @@ void CSocketConnection::RunWorker(std::shared_ptr<ConnectionLink> link, std::sha
         }
         // Either way the socket has nothing more to say; the worker stays until Close.
         if (outcome == ReadOutcome::ClosedByServer) {
+            LogEnd(*link, "connection lost", "the server closed it");
             PostClosedNotice();
             watchSocket = false;
         } else if (outcome == ReadOutcome::SocketError) {
+            LogEnd(*link, "connection lost", SocketErrorText(*link));
             PostErrorNotice();
             watchSocket = false;
         }
@@ -81,6 +105,7 @@ bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, Read
         if (got == 0) {
             outcome = ReadOutcome::ClosedByServer;
         } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            link.readErrno = errno;
             outcome = ReadOutcome::SocketError;
         }
         break;
@@ -109,6 +134,10 @@ bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, Read
         } else {
             DeliverNotification(std::move(message.descriptor), std::move(message.record));
         }
+    }
+    if (error != FrameError::None) {
+        // The owner closes the connection on the error notice that follows.
+        LogEnd(link, "connection closed for a bad frame", FrameErrorName(error));
     }
     return error == FrameError::None;
 }

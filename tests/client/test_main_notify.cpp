@@ -4,6 +4,7 @@
 #include "client/MainNotify.h"
 
 #include "client/ChatView.h"
+#include "client/LeaveAnswerDlgOwner.h"
 #include "client/MainConnectionRecords.h"
 #include "client/RoundInfo.h"
 #include "controls/ChatRichEdit.h"
@@ -15,6 +16,7 @@
 #include "rules/RecordBytes.h"
 
 #include "support_main_app.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WidgetGrab.h"
 
@@ -201,39 +203,51 @@ TEST_F(MainNotifyTest, EachGamePushReachesTheTableAsItsRecord) {
     EXPECT_NE(ChatText().find("东家 已经开始"), std::string::npos);
 }
 
-TEST_F(MainNotifyTest, ShortOrImpossiblePushesChangeNothing) {
+TEST_F(MainNotifyTest, ShortOrImpossiblePushesChangeNothingAndEachDroppedOneLogsItsLine) {
+    const auto shorter = [](std::size_t bytes) { return "shorter than " + std::to_string(bytes) + " bytes"; };
+    const std::string chair = "chair out of range";
+    const std::string count = "chair out of range, or a card count no hand holds";
+    // An empty reason: nothing is dropped, the push only says nothing to do.
     const struct {
         const char* what;
         std::uint32_t code;
         Bytes data;
+        std::string why;
     } cases[] = {
-        {"ready without its chair", framework::GR_START_GAME, Words(3, {})},
-        {"ready at chair 3", framework::GR_START_GAME, Words(8, {{3, 3}})},
-        {"play without its count", client::GR_NTF_PLAY_CARDS, Words(20, {{1, 0}, {2, 2}})},
-        {"play by chair -1", client::GR_NTF_PLAY_CARDS, PlayPush(-1, 2, {5})},
-        {"play handing the turn to chair 7", client::GR_NTF_PLAY_CARDS, PlayPush(0, 7, {5})},
-        {"show by chair 5", client::GR_NTF_SHOW_CARDS, PlayPush(5, 0, {5})},
-        {"watched count beyond a hand", client::GR_NTF_ONLOOKER_CARDS, Words(20, {{1, 2}, {2, 14}})},
-        {"watched count beyond the data", client::GR_NTF_ONLOOKER_CARDS, Words(5, {{1, 2}, {2, 3}})},
-        {"pass without its system word", client::GR_NTF_PASS, Words(6, {{1, 1}, {2, 0}})},
-        {"pass to chair 3", client::GR_NTF_PASS, Words(7, {{1, 1}, {2, 3}})},
-        {"answer without its verdict", client::GR_NTF_LOOK_CARDS_ANSWER, Words(5, {})},
-        {"leave request of four words", client::GR_NTF_LEAVE_REQUEST, Words(4, {})},
-        {"leave result of seven words", client::GR_NTF_LEAVE_RESULT, Words(7, {{7, 1}})},
-        {"offline flag 0", client::GR_NTF_PLAYER_OFFLINE, Words(6, {{4, 1}, {5, 0}})},
-        {"offline flag 2", client::GR_NTF_PLAYER_OFFLINE, Words(6, {{4, 1}, {5, 2}})},
-        {"offline chair 9", client::GR_NTF_PLAYER_OFFLINE, Words(6, {{4, 9}, {5, 1}})},
-        {"back of no data", client::GR_NTF_PLAYER_BACK, {}},
-        {"banker at chair -2", client::GR_NTF_BANKER_SHOWN, Words(4, {{3, -2}})},
-        {"game start one word short", client::GR_NTF_GAME_START, Words(23, {})},
-        {"result one word short", client::GR_NTF_GAME_OVER, Words(200, {})},
-        {"the ignored notice", client::GR_NTF_IGNORED, Words(40, {{1, 1}})},
+        {"ready without its chair", framework::GR_START_GAME, Words(3, {}), shorter(16)},
+        {"ready at chair 3", framework::GR_START_GAME, Words(8, {{3, 3}}), chair},
+        {"play without its count", client::GR_NTF_PLAY_CARDS, Words(20, {{1, 0}, {2, 2}}), shorter(84)},
+        {"play by chair -1", client::GR_NTF_PLAY_CARDS, PlayPush(-1, 2, {5}), chair},
+        {"play handing the turn to chair 7", client::GR_NTF_PLAY_CARDS, PlayPush(0, 7, {5}), chair},
+        {"show by chair 5", client::GR_NTF_SHOW_CARDS, PlayPush(5, 0, {5}), chair},
+        {"watched count beyond a hand", client::GR_NTF_ONLOOKER_CARDS, Words(20, {{1, 2}, {2, 14}}), count},
+        {"watched count beyond the data", client::GR_NTF_ONLOOKER_CARDS, Words(5, {{1, 2}, {2, 3}}), count},
+        {"pass without its system word", client::GR_NTF_PASS, Words(6, {{1, 1}, {2, 0}}), shorter(28)},
+        {"pass to chair 3", client::GR_NTF_PASS, Words(7, {{1, 1}, {2, 3}}), chair},
+        {"answer without its verdict", client::GR_NTF_LOOK_CARDS_ANSWER, Words(5, {}), shorter(24)},
+        {"leave request of four words", client::GR_NTF_LEAVE_REQUEST, Words(4, {}),
+         shorter(client::LeaveRequestPush::kMinBytes)},
+        {"leave result of seven words", client::GR_NTF_LEAVE_RESULT, Words(7, {{7, 1}}), shorter(32)},
+        {"offline flag 0", client::GR_NTF_PLAYER_OFFLINE, Words(6, {{4, 1}, {5, 0}}), ""},
+        {"offline flag 2", client::GR_NTF_PLAYER_OFFLINE, Words(6, {{4, 1}, {5, 2}}), ""},
+        {"offline chair 9", client::GR_NTF_PLAYER_OFFLINE, Words(6, {{4, 9}, {5, 1}}), chair},
+        {"back of no data", client::GR_NTF_PLAYER_BACK, {}, shorter(4)},
+        {"banker at chair -2", client::GR_NTF_BANKER_SHOWN, Words(4, {{3, -2}}), chair},
+        {"game start one word short", client::GR_NTF_GAME_START, Words(23, {}), shorter(96)},
+        {"result one word short", client::GR_NTF_GAME_OVER, Words(200, {}), shorter(804)},
+        {"the ignored notice", client::GR_NTF_IGNORED, Words(40, {{1, 1}}), ""},
     };
     const rules::GameData before = app.round.GameData();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const testsupport::LogCapture log;
         notify.OnNotify(c.code, c.data);
         EXPECT_TRUE(Calls().empty());
+        std::vector<std::string> expected;
+        if (!c.why.empty())
+            expected.push_back("push " + std::to_string(c.code) + " dropped (" + std::to_string(c.data.size()) +
+                               " bytes): " + c.why);
+        EXPECT_EQ(log.Lines(), expected);
     }
     EXPECT_EQ(std::memcmp(&before, &app.round.GameData(), sizeof before), 0);
     EXPECT_TRUE(frame->players->results.empty());

@@ -11,6 +11,7 @@
 #include "platform/core/Clock.h"
 #include "platform/ui/BlockingWait.h"
 #include "platform/ui/Messages.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/RefusedPort.h"
 #include "tests/support/TempDir.h"
 #include "tools/testserver/core/StartupProtocol.h"
@@ -256,6 +257,28 @@ TEST(AppStartup, ARecordOfTooFewFieldsEndsBeforeConnecting) {
     EXPECT_EQ(app.messageBoxes.size(), 1u);
     EXPECT_FALSE(app.HasCommThread());
     EXPECT_FALSE(app.GetConnection()->IsConnected());
+}
+
+// The log's folder and bound are settings; a start that fails says why in it.
+TEST(AppStartup, TheLogGoesWhereItsSettingsSayWithinItsBoundAndTellsWhyTheStartFailed) {
+    const testsupport::LogCapture resetAtTheEnd;
+    for (const std::uint64_t bound : {4096u, 100u}) {
+        SCOPED_TRACE(bound);
+        Install install;
+        install.dir.Write("kmqt.ini", "[PLATFORM]\nSystemDir=" + install.dir.Path() +
+                                          "\n[LOG]\nFolder=logs\nMaxFileBytes=" + std::to_string(bound) + "\n");
+        TestApp app;
+        app.SetAppDir(install.dir.Path());
+        app.SetCommandLine("");
+        app.MakeConnection();
+        EXPECT_FALSE(app.InitInstance());
+        const std::string text = testsupport::LogCapture::ReadLogText(install.dir.Path() + "logs/");
+        EXPECT_LE(text.size(), bound);
+        // A bound too small for the line keeps only the mark that lines were dropped.
+        EXPECT_EQ(testsupport::LogCapture::LogLines(text),
+                  std::vector<std::string>{bound > 100 ? "start-up failed: the command line is no lobby record"
+                                                       : net::kLogFullLine});
+    }
 }
 
 class SkinnedApp final : public TestApp {

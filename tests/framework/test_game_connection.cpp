@@ -10,6 +10,8 @@
 #include "tools/testserver/core/StartupProtocol.h"
 #include "tools/testserver/core/TestServer.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -141,6 +143,7 @@ TEST_F(GameConnectionTest, ASilentServerTimesTheVersionCheckOutAsBusy) {
     int minor = 0;
     int result = 0;
     std::uint32_t waited = 0;
+    const testsupport::LogCapture log;
     {
         apptest::FastClock fast;
         const std::uint32_t start = fast.Clock().GetTickCount();
@@ -151,6 +154,7 @@ TEST_F(GameConnectionTest, ASilentServerTimesTheVersionCheckOutAsBusy) {
     EXPECT_EQ(text, "服务器繁忙，请稍候再试。");
     EXPECT_GE(waited, 15000u);
     EXPECT_LT(waited, 30000u);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"request 201001 timed out: no reply in 15000 ms"});
 }
 
 TEST_F(GameConnectionTest, RequestsWhileDisconnectedFailAtOnce) {
@@ -242,13 +246,14 @@ TEST_F(GameConnectionTest, EnterRepliesDecideResumingAndTheGameData) {
         int result;
         int resuming;
         std::string text;
+        std::string logLine;
     };
     const std::vector<EnterCase> cases = {
         {"fresh", GR_ACK_ENTER_OK, {}, 0, 1, 0, ""},
         {"resuming", GR_ACK_ENTER_OK, running, 0, 1, 1, ""},
         {"watching a running game", GR_ACK_ENTER_OK, running, 1, 1, 0, ""},
-        {"refused", 210070, {}, 0, 0, 0, "进入游戏失败，请重新开始。"},
-        {"no seat to watch", 210020, {}, 1, 0, 0, "没有空余的旁观位置。"},
+        {"refused", 210070, {}, 0, 0, 0, "进入游戏失败，请重新开始。", "entry refused: reply 210070 进入游戏失败，请重新开始。"},
+        {"no seat to watch", 210020, {}, 1, 0, 0, "没有空余的旁观位置。", "entry refused: reply 210020 没有空余的旁观位置。"},
     };
     for (const EnterCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,8 +262,10 @@ TEST_F(GameConnectionTest, EnterRepliesDecideResumingAndTheGameData) {
         app.SetResumingGame(7);
         ConnectAnswering(GR_REQ_ENTER_GAME, c.reply, c.data);
         std::string text;
+        const testsupport::LogCapture log;
         EXPECT_EQ(connection->EnterGame(text), c.result);
         EXPECT_EQ(text, c.text);
+        EXPECT_EQ(log.Lines(), c.logLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logLine});
         if (c.result == 1) {
             EXPECT_EQ(app.IsResumingGame(), c.resuming);
         }
@@ -277,8 +284,10 @@ TEST_F(GameConnectionTest, EnteringWithoutTheOwnRecordSendsNothing) {
     *app.GetTables().Chair(apptest::kChair) = PlayerInfo{};
     ConnectServing();
     std::string text;
+    const testsupport::LogCapture log;
     EXPECT_EQ(connection->EnterGame(text), 0);
     EXPECT_EQ(text, "对象不存在。");
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"entry refused: the own player is missing from the table data"});
     connection->Close();
     ASSERT_TRUE(server.WaitDone(5000));
     EXPECT_TRUE(server.Requests().empty());

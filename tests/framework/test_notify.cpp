@@ -9,6 +9,8 @@
 #include "controls/ReportList.h"
 #include "platform/ui/Messages.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -74,8 +76,9 @@ Bytes EntryBytes(const framework::TableListEntry& entry) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
-TEST(Notify, UnknownCodesAndPushesTooShortForTheirHandlerChangeNothing) {
+TEST(Notify, UnknownCodesAndPushesTooShortForTheirHandlerChangeNothingAndEachLogsItsLine) {
     NotifyFixture n;
+    const testsupport::LogCapture log;
     const framework::PlayerInfo before = *n.Opponent();
     EXPECT_EQ(n.Push(123456, Words({77, 1, 2, 3})), 0);
     Bytes enter = EntryBytes(Entry(90, "新人", 1));
@@ -89,6 +92,16 @@ TEST(Notify, UnknownCodesAndPushesTooShortForTheirHandlerChangeNothing) {
     EXPECT_EQ(n.f.app.GetTables().Chair(1)->userId, 0);
     EXPECT_TRUE(n.TableCalls().empty());
     EXPECT_TRUE(n.f.app.boxes.empty());
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "push 123456 dropped (16 bytes): unknown code",
+                               "push 211011 dropped (" + std::to_string(sizeof(framework::TableListEntry) - 1) +
+                                   " bytes): shorter than " + std::to_string(sizeof(framework::TableListEntry)) +
+                                   " bytes",
+                               "push 211010 dropped (28 bytes): shorter than 32 bytes",
+                               "push 211030 dropped (16 bytes): shorter than 20 bytes",
+                               "push 211137 dropped (91 bytes): shorter than 92 bytes",
+                               "push 211138 dropped (4 bytes): shorter than 8 bytes",
+                           }));
 }
 
 Bytes ScoresPush(std::int32_t announced, const std::vector<framework::ScoresEntry>& entries) {
@@ -134,6 +147,7 @@ TEST(Notify, APlayerSitsDownOnlyOnAChairOfTheTableAndOnlyBetweenGames) {
     EXPECT_EQ(seat->score, 321);
     EXPECT_EQ(n.TableCalls(), std::vector<std::string>{"arrive 90"});
 
+    const testsupport::LogCapture log;
     n.Push(framework::GR_NTF_ENTER_TABLE, EntryBytes(Entry(91, "越界", 8)));
     n.Push(framework::GR_NTF_ENTER_TABLE, EntryBytes(Entry(92, "负数", -1)));
     EXPECT_EQ(n.f.app.FindPlayer(91), nullptr);
@@ -143,6 +157,9 @@ TEST(Notify, APlayerSitsDownOnlyOnAChairOfTheTableAndOnlyBetweenGames) {
     n.Push(framework::GR_NTF_ENTER_TABLE, EntryBytes(Entry(93, "迟到", 3)));
     EXPECT_EQ(n.f.app.FindPlayer(93), nullptr) << "the game clock runs";
     EXPECT_EQ(n.TableCalls().size(), 1u);
+    const std::string head = "push 211011 dropped (" + std::to_string(sizeof(framework::TableListEntry)) + " bytes): ";
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{head + "chair out of range", head + "chair out of range",
+                                                     head + "a game is running"}));
 }
 
 struct LeaveCase {

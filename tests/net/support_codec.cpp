@@ -176,31 +176,4 @@ std::vector<Bytes> ReferenceFrames(const WireSpec& spec)
     return frames;
 }
 
-LogCapture::LogCapture()
-{
-    char pattern[] = "/tmp/codec-log-XXXXXX";
-    m_dir = mkdtemp(pattern);
-    net::InitLog("Test", net::kLogToFile | net::kLogCrLf, m_dir);
-}
-
-LogCapture::~LogCapture()
-{
-    // Formatted and dropped: later tests must not litter the build folder with log files.
-    net::InitLog(nullptr, net::kLogCrLf, {});
-    std::error_code ignored;
-    std::filesystem::remove_all(m_dir, ignored);
-}
-
-std::string LogCapture::Text() const
-{
-    std::string all;
-    for (const auto& entry : std::filesystem::directory_iterator(m_dir)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        all += s.str();
-    }
-    return all;
-}
-
 } // namespace codec_test

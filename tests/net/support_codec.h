@@ -3,6 +3,7 @@
 // wire format prescribes, and a capture of the dated log.
 
 #include "net/ByteBuffer.h"
+#include "tests/support/LogCapture.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -50,15 +51,6 @@ std::vector<Bytes> ReferenceFrames(const WireSpec& spec);
 Bytes ReferenceFrame(std::int32_t kind, std::uint32_t serial, std::int32_t messageId, std::int32_t index, bool last,
                      bool needsReply, const Bytes& piece, bool crc);
 
-// Sends the process log to a fresh folder while it lives.
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    std::string Text() const;
-
-private:
-    std::string m_dir;
-};
+using LogCapture = testsupport::LogCapture;
 
 } // namespace codec_test

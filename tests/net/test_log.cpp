@@ -138,3 +138,27 @@ TEST_F(Log, LinesFromManyThreadsNeverInterleave)
     }
     EXPECT_EQ(lines, static_cast<std::size_t>(kThreads * kLines + 1));
 }
+
+TEST_F(Log, ADaysFileStopsAtItsBoundWithOneFullMarkAndTheNextDayStartsAfresh)
+{
+    constexpr std::uint64_t kBound = 200;
+    net::InitLog("Game", 0, m_dir.Path(), kBound);
+    net::WriteLog("first %s", std::string(60, 'a').c_str()); // 22 + 66 + 2 = 90 bytes
+    net::WriteLog("second %s", std::string(60, 'b').c_str()); // would leave no room for the mark
+    net::WriteLog("x");                                      // small enough, but the day is full
+    net::WriteLog("y");
+    const std::string day = TempDir::Read(m_dir.File("Game20120906.log"));
+    EXPECT_LE(day.size(), kBound);
+    EXPECT_EQ(day, "2012/09/06  14:03:07  first " + std::string(60, 'a') + "\r\n" +
+                       "2012/09/06  14:03:07  " + net::kLogFullLine + "\r\n");
+
+    m_clock.Advance(24 * 3600 * 1000LL);
+    net::WriteLog("x");
+    EXPECT_EQ(TempDir::Read(m_dir.File("Game20120907.log")), "2012/09/07  14:03:07  x\r\n");
+
+    // Without a bound a file grows as before.
+    net::InitLog("Free", 0, m_dir.Path());
+    for (int i = 0; i < 20; ++i)
+        net::WriteLog("%s", std::string(60, 'c').c_str());
+    EXPECT_EQ(TempDir::Read(m_dir.File("Free20120907.log")).size(), 20u * 84u);
+}

@@ -4,6 +4,7 @@
 #include "net/Endian.h"
 #include "net/WireFrame.h"
 #include "support_connection.h"
+#include "tests/support/LogCapture.h"
 #include "tools/testserver/core/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ struct BadInput {
     const char* name;
     std::vector<tools::ServerStep> steps; // after the greeting
     std::uint32_t firstCode;              // what reaches the owner first
+    std::string logLine;                  // the one line the log gets
 };
 
 } // namespace
@@ -67,16 +69,23 @@ TEST(ConnectionBadInput, EachEndsInANoticeOrADroppedMessage)
         bytes.insert(bytes.end(), good.begin(), good.end());
         return bytes;
     };
+    const std::string badFrame = "connection closed for a bad frame: ";
     const BadInput cases[] = {
-        {"garbage", {SendBytes(Text("\xff\xff\xff\x7fnot a frame at all"))}, net::NET_NOTICE_ERROR},
-        {"length word below a frame", {SendBytes(LengthWordThen(24, 24))}, net::NET_NOTICE_ERROR},
-        {"length word above a frame", {SendBytes(LengthWordThen(4057, 16))}, net::NET_NOTICE_ERROR},
-        {"negative length word", {SendBytes(LengthWordThen(0x80000000u, 16))}, net::NET_NOTICE_ERROR},
-        {"bad crc", {SendBuilt(badCrc)}, net::NET_NOTICE_ERROR},
-        {"reply nobody waits for", {SendBuilt(unaskedReply)}, net::NET_NOTICE_ERROR},
-        {"unknown frame kind", {SendBuilt(badKind)}, net::NET_NOTICE_ERROR},
-        {"close in the middle of a frame", {SendBuilt(halfFrame), Delay(50), Close()}, net::NET_NOTICE_CLOSED},
-        {"push under another key is dropped", {SendBuilt(foreignKey)}, 1001},
+        {"garbage", {SendBytes(Text("\xff\xff\xff\x7fnot a frame at all"))}, net::NET_NOTICE_ERROR,
+         badFrame + "bad length"},
+        {"length word below a frame", {SendBytes(LengthWordThen(24, 24))}, net::NET_NOTICE_ERROR,
+         badFrame + "bad length"},
+        {"length word above a frame", {SendBytes(LengthWordThen(4057, 16))}, net::NET_NOTICE_ERROR,
+         badFrame + "bad length"},
+        {"negative length word", {SendBytes(LengthWordThen(0x80000000u, 16))}, net::NET_NOTICE_ERROR,
+         badFrame + "bad length"},
+        {"bad crc", {SendBuilt(badCrc)}, net::NET_NOTICE_ERROR, badFrame + "bad crc"},
+        {"reply nobody waits for", {SendBuilt(unaskedReply)}, net::NET_NOTICE_ERROR, badFrame + "unexpected reply"},
+        {"unknown frame kind", {SendBuilt(badKind)}, net::NET_NOTICE_ERROR, badFrame + "bad kind"},
+        {"close in the middle of a frame", {SendBuilt(halfFrame), Delay(50), Close()}, net::NET_NOTICE_CLOSED,
+         "connection lost: the server closed it"},
+        {"push under another key is dropped", {SendBuilt(foreignKey)}, 1001,
+         "push dropped: a message of 88 bytes does not decode (cipher, compression or length)"},
     };
     for (const BadInput& c : cases) {
         tools::CTestServer server(conntest::PacketCodec());
@@ -85,6 +94,7 @@ TEST(ConnectionBadInput, EachEndsInANoticeOrADroppedMessage)
         script.insert(script.end(), c.steps.begin(), c.steps.end());
         script.push_back(WaitClientClose());
         server.AddScript(script);
+        const testsupport::LogCapture log;
         QueueSink sink;
         const auto connection = conntest::MakeConnection();
         ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink)) << c.name;
@@ -96,6 +106,7 @@ TEST(ConnectionBadInput, EachEndsInANoticeOrADroppedMessage)
         for (const auto& posted : sink.Taken()) {
             EXPECT_NE(posted.code, 1009u) << c.name;
         }
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.logLine}) << c.name;
     }
 }
 
