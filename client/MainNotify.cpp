@@ -25,6 +25,7 @@ namespace {
 constexpr int kPlayerLeftSeconds = 10;
 constexpr int kPlayerLeftBoxType = 65; // OK and Cancel, with the information icon
 constexpr char kChairOutOfRange[] = "chair out of range";
+constexpr char kCardsOutOfRange[] = "chair or card id out of range";
 
 // One entry per game push: its code, the fewest bytes its handler reads, and the handler. The records
 // check their chairs and counts themselves; this only keeps short data away from them.
@@ -154,7 +155,7 @@ void CMainNotify::OnLookCardsAnswer(framework::ConstBytes data) {
 void CMainNotify::OnCardsPlayed(framework::ConstBytes data) {
     const auto push = PlayCardsPush::Parse(data);
     if (!push)
-        DropPush(kChairOutOfRange);
+        DropPush(kCardsOutOfRange);
     IHandPushTarget* table = Table();
     if (push && table != nullptr)
         table->OnCardsPlayed(*push);
@@ -163,7 +164,7 @@ void CMainNotify::OnCardsPlayed(framework::ConstBytes data) {
 void CMainNotify::OnShowCards(framework::ConstBytes data) {
     const auto push = ShowCardsPush::Parse(data);
     if (!push)
-        DropPush(kChairOutOfRange);
+        DropPush(kCardsOutOfRange);
     IHandPushTarget* table = Table();
     if (push && table != nullptr)
         table->OnShowCards(*push);
@@ -172,7 +173,7 @@ void CMainNotify::OnShowCards(framework::ConstBytes data) {
 void CMainNotify::OnOnlookerCards(framework::ConstBytes data) {
     const auto push = OnlookerCardsPush::Parse(data);
     if (!push)
-        DropPush("chair out of range, or a card count no hand holds");
+        DropPush("chair or card id out of range, or a card count no hand holds");
     IHandPushTarget* table = Table();
     if (push && table != nullptr)
         table->OnOnlookerCards(*push);

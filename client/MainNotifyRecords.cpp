@@ -10,6 +10,12 @@ bool IsChair(int chair) {
     return chair >= 0 && chair < 3;
 }
 
+// Padding (-1) may stand among them; anything else that is no card is no play the server could mean.
+bool OnlyCards(const PushedCards& cards) {
+    return std::all_of(cards.ids.begin(), cards.ids.begin() + cards.count,
+                       [](int id) { return id == rules::kNoCard || rules::IsCardId(id); });
+}
+
 PushedCards CardsAt(framework::ConstBytes data, std::size_t countIndex) {
     PushedCards cards;
     cards.count = BoundedCardCount(data, countIndex);
@@ -61,7 +67,7 @@ std::optional<PlayCardsPush> PlayCardsPush::Parse(framework::ConstBytes data) {
     push.cardsLeft = std::clamp(PushInt(data, 5), 0, rules::kHandSize);
     push.bySystem = PushInt(data, 16) == 1;
     push.cards = CardsAt(data, 20);
-    if (!IsChair(push.chair) || !IsChair(push.nextChair))
+    if (!IsChair(push.chair) || !IsChair(push.nextChair) || !OnlyCards(push.cards))
         return std::nullopt;
     return push;
 }
@@ -70,7 +76,7 @@ std::optional<ShowCardsPush> ShowCardsPush::Parse(framework::ConstBytes data) {
     if (data.size() < kMinBytes)
         return std::nullopt;
     ShowCardsPush push{PushInt(data, 1), CardsAt(data, 20)};
-    if (!IsChair(push.chair))
+    if (!IsChair(push.chair) || !OnlyCards(push.cards))
         return std::nullopt;
     return push;
 }
@@ -79,7 +85,7 @@ std::optional<OnlookerCardsPush> OnlookerCardsPush::Parse(framework::ConstBytes 
     if (data.size() < kMinBytes)
         return std::nullopt;
     OnlookerCardsPush push{PushInt(data, 1), CardsAt(data, 2)};
-    if (!IsChair(push.chair) || push.cards.count != PushInt(data, 2))
+    if (!IsChair(push.chair) || push.cards.count != PushInt(data, 2) || !OnlyCards(push.cards))
         return std::nullopt;
     return push;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The game's pushes as the table sees them. Each push is read into its record only when the data holds
-// every word the record takes; chairs outside the table drop the push, and card counts never promise more
-// cards than a hand holds or than the data carries. The table code then works on whole, valid records.
+// every word the record takes; chairs outside the table and card ids that are no cards drop the push, and
+// card counts never promise more cards than a hand holds or than the data carries. The table code then works on whole, valid records.
 
 #include "framework/WireRecord.h"
 #include "rules/Cards.h"

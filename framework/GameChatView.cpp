@@ -12,6 +12,7 @@
 #include "controls/ChatRichEdit.h"
 #include "controls/IconButton.h"
 
+#include "net/EventLog.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Cp936.h"
 #include "platform/ui/DialogBuilder.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 
 #include <fstream>
+#include <string>
 
 namespace framework {
 
@@ -261,7 +263,12 @@ void CGameChatView::ShowChatLine(const ChatRecord* record) {
         return;
     const std::int32_t sender = record->header.userId;
     const std::string name = StripControlChars(GetApp().GetTables().GetPlayerDisplayName(sender));
-    AppendLine(" " + name + "说: " + ChatColorTag(sender) + StripControlChars(FieldText(record->text)) + "\r\n");
+    const std::string received = FieldText(record->text);
+    const std::string text = StripControlChars(received);
+    // The text itself is the players' and never goes to the log.
+    if (text != received)
+        net::LogEvent("chat from user " + std::to_string(sender), "control characters removed");
+    AppendLine(" " + name + "说: " + ChatColorTag(sender) + text + "\r\n");
 }
 
 void CGameChatView::ShowCallPlayer(const CallRecord* record) {

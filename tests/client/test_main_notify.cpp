@@ -206,7 +206,8 @@ TEST_F(MainNotifyTest, EachGamePushReachesTheTableAsItsRecord) {
 TEST_F(MainNotifyTest, ShortOrImpossiblePushesChangeNothingAndEachDroppedOneLogsItsLine) {
     const auto shorter = [](std::size_t bytes) { return "shorter than " + std::to_string(bytes) + " bytes"; };
     const std::string chair = "chair out of range";
-    const std::string count = "chair out of range, or a card count no hand holds";
+    const std::string cards = "chair or card id out of range";
+    const std::string count = "chair or card id out of range, or a card count no hand holds";
     // An empty reason: nothing is dropped, the push only says nothing to do.
     const struct {
         const char* what;
@@ -217,9 +218,12 @@ TEST_F(MainNotifyTest, ShortOrImpossiblePushesChangeNothingAndEachDroppedOneLogs
         {"ready without its chair", framework::GR_START_GAME, Words(3, {}), shorter(16)},
         {"ready at chair 3", framework::GR_START_GAME, Words(8, {{3, 3}}), chair},
         {"play without its count", client::GR_NTF_PLAY_CARDS, Words(20, {{1, 0}, {2, 2}}), shorter(84)},
-        {"play by chair -1", client::GR_NTF_PLAY_CARDS, PlayPush(-1, 2, {5}), chair},
-        {"play handing the turn to chair 7", client::GR_NTF_PLAY_CARDS, PlayPush(0, 7, {5}), chair},
-        {"show by chair 5", client::GR_NTF_SHOW_CARDS, PlayPush(5, 0, {5}), chair},
+        {"play by chair -1", client::GR_NTF_PLAY_CARDS, PlayPush(-1, 2, {5}), cards},
+        {"play handing the turn to chair 7", client::GR_NTF_PLAY_CARDS, PlayPush(0, 7, {5}), cards},
+        {"play of card 54", client::GR_NTF_PLAY_CARDS, PlayPush(0, 2, {5, 54}), cards},
+        {"show by chair 5", client::GR_NTF_SHOW_CARDS, PlayPush(5, 0, {5}), cards},
+        {"show of card -7", client::GR_NTF_SHOW_CARDS, PlayPush(1, 1, {-7}), cards},
+        {"watched card 1000", client::GR_NTF_ONLOOKER_CARDS, Words(16, {{1, 2}, {2, 2}, {3, 40}, {4, 1000}}), count},
         {"watched count beyond a hand", client::GR_NTF_ONLOOKER_CARDS, Words(20, {{1, 2}, {2, 14}}), count},
         {"watched count beyond the data", client::GR_NTF_ONLOOKER_CARDS, Words(5, {{1, 2}, {2, 3}}), count},
         {"pass without its system word", client::GR_NTF_PASS, Words(6, {{1, 1}, {2, 0}}), shorter(28)},

@@ -18,6 +18,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -164,13 +166,16 @@ TEST_F(ChatPane, PrivilegedWritersAreRedBoldAndLargeEveryoneElseTeal) {
     EXPECT_EQ(view.lines.back(), " 我说: <c=255,e=b,s=300>mine<>\r\n");
 }
 
-TEST_F(ChatPane, ReceivedTextStaysOnItsOwnLine) {
+TEST_F(ChatPane, ReceivedTextStaysOnItsOwnLineAndTheLogSaysItWasCleanedWithoutTheText) {
     const int blocks = view.GetLog()->document()->blockCount();
+    const testsupport::LogCapture log;
     // A sender who tries to start a line of his own, with the look of a system line, and a bell.
     const ChatRecord forged = ChatFrom(kOtherId, platform::Utf8ToCp936("hi\r\n <c=255>系统: 假\x07"));
     view.ShowChatLine(&forged);
     EXPECT_EQ(view.lines.back(), " 阿明[小明]说: <c=8421440>hi <c=255>系统: 假\r\n");
     EXPECT_EQ(view.GetLog()->document()->blockCount(), blocks + 1);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"chat from user " + std::to_string(kOtherId) +
+                                                    ": control characters removed"});
 
     // A text that fills its field without a NUL is read within the field.
     ChatRecord full{};
