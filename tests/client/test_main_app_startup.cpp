@@ -11,12 +11,12 @@
 #include "platform/ui/MessageReceiver.h"
 #include "platform/ui/Messages.h"
 #include "tests/support/OnScreen.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/TempDir.h"
 #include "tools/testserver/core/StartupProtocol.h"
 #include "tools/testserver/core/TestServer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QWidget>
 
@@ -52,18 +52,7 @@ public:
     std::vector<Received> received;
 };
 
-template <class Done>
-bool PumpUntil(Done done, int ms = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ProcessPendingMessages();
-    }
-    return true;
-}
+using testsupport::PumpUntil;
 
 net::CodecSettings ServerCodec() {
     return net::CodecSettings{net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0};

@@ -8,6 +8,7 @@
 #include "platform/core/Cp936.h"
 #include "rules/GameRecords.h"
 #include "rules/PatternTypes.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/QtApplicationEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WireWords.h"
@@ -122,8 +123,7 @@ protected:
     }
     // The requests the server has read, once it has read `count`.
     std::vector<ClientRequest> Requests(std::size_t count) {
-        for (int i = 0; i < 400 && server.Requests().size() < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        testsupport::PollUntil([&] { return server.Requests().size() >= count; });
         return server.Requests();
     }
     // The header of a table request: the own user, room, table and chair.
@@ -460,9 +460,7 @@ TEST_F(MainConnectionAtTableTest, AHandPlayedThroughTheGameRequests) {
     framework::TableRequest start{};
     start.header = {kUserId, kRoom, kTable, kChair};
     ASSERT_EQ(connection().SendStartGame(text, start), 1);
-    for (int i = 0; i < 200 && !host.IsPlaying(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(host.IsPlaying());
+    ASSERT_TRUE(testsupport::PollUntil([&] { return host.IsPlaying(); }));
 
     ASSERT_EQ(connection().RequestGameData(), 1);
     std::vector<int> own(13);

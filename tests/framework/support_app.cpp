@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace apptest {
@@ -114,12 +115,20 @@ std::string Record(const std::vector<std::string>& fields) {
     return record;
 }
 
+void HeldClock::Sleep(std::uint32_t ms) {
+    if (m_running) {
+        m_clock.Sleep(ms);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::uint32_t>(ms, 1)));
+}
+
 FastClock::FastClock(std::function<bool()> startWhen)
-    : m_scoped(m_clock), m_ticker([this, startWhen = std::move(startWhen)] {
-          bool started = !startWhen;
+    : m_clock(!startWhen), m_scoped(m_clock), m_ticker([this, startWhen = std::move(startWhen)] {
           while (!m_done) {
-              started = started || startWhen();
-              if (started)
+              if (!m_clock.Running() && startWhen())
+                  m_clock.Run();
+              if (m_clock.Running())
                   m_clock.Advance(100);
               std::this_thread::sleep_for(std::chrono::milliseconds(2));
           }

@@ -9,6 +9,7 @@
 #include "net/PacketCodec.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/MessageReceiver.h"
+#include "tests/support/PumpUntil.h"
 
 #include <QLabel>
 
@@ -113,19 +114,44 @@ void SeatOwnPlayer(TestApp& app);
 // A record of the lobby's form, fields joined by '|'.
 std::string Record(const std::vector<std::string>& fields);
 
+// A test's clock that stands still until the test lets it run. While it stands, a Sleep on it pauses for
+// a moment of real time without moving it, so that a wait which polls the clock (the GUI thread's blocking
+// wait does) runs out only once the test has started the time; once running, it is a manual clock whose
+// Sleep moves it by its length.
+class HeldClock final : public platform::Clock {
+public:
+    explicit HeldClock(bool running) : m_running(running) {}
+    std::uint32_t GetTickCount() override { return m_clock.GetTickCount(); }
+    void Sleep(std::uint32_t ms) override;
+    std::tm LocalTime() override { return m_clock.LocalTime(); }
+
+    void Run() { m_running = true; }
+    bool Running() const { return m_running; }
+    void Advance(std::uint64_t ms) { m_clock.Advance(ms); }
+    platform::ManualClock& Manual() { return m_clock; }
+
+private:
+    platform::ManualClock m_clock;
+    std::atomic<bool> m_running{false};
+};
+
 // Lets the program's clock run fast for the scope, so that pauses and time-outs pass in a moment.
 class FastClock {
 public:
     // `startWhen`, looked at from the ticking thread, holds the time still until it is true: a wait that
     // real input ends must not run out merely because the machine is slow to deliver that input.
     explicit FastClock(std::function<bool()> startWhen = {});
+    // Held until the test calls Start.
+    struct UntilStarted {};
+    explicit FastClock(UntilStarted) : FastClock([] { return false; }) {}
     ~FastClock();
     FastClock(const FastClock&) = delete;
     FastClock& operator=(const FastClock&) = delete;
-    platform::ManualClock& Clock() { return m_clock; }
+    platform::ManualClock& Clock() { return m_clock.Manual(); }
+    void Start() { m_clock.Run(); }
 
 private:
-    platform::ManualClock m_clock;
+    HeldClock m_clock;
     platform::ScopedClock m_scoped;
     std::atomic<bool> m_done{false};
     std::thread m_ticker;

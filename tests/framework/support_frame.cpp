@@ -185,16 +185,4 @@ std::vector<apptest::LobbyMessage> FrameFixture::LobbyReports() const {
     return reports;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        platform::ProcessPendingMessages();
-    }
-    return true;
-}
-
 } // namespace frametest

@@ -140,7 +140,7 @@ struct FrameFixture {
     std::unique_ptr<TestFrame> frame;
 };
 
-// Delivers what is due on the GUI thread until `done` holds or the deadline passes.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Delivers what is due on the GUI thread until `done` holds (or a backstop against a hang passes).
+using testsupport::PumpUntil;
 
 } // namespace frametest

@@ -191,8 +191,8 @@ TEST(App, OpenUrlShowsTheAddressOpensItAndHandsTheRequestBack) {
     const std::string address = "www.example.com/a/rather/long/path/to/the/skins";
     app.OpenUrl(address);
     app.OpenUrl("file:///etc/passwd");
-    for (int i = 0; i < 200 && frame.returned.size() < 2; ++i)
-        apptest::PumpFor(5);
+    // The status text comes through the communication thread, on its own way to the GUI thread.
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return frame.returned.size() >= 2 && !app.statusLog->empty(); }));
     ASSERT_EQ(frame.returned.size(), 2u);
     {
         std::lock_guard guard(*app.browserLock);
@@ -242,8 +242,7 @@ TEST(App, TimedBoxesAnswerByTheirCountdown) {
     EXPECT_EQ(seconds, 0) << "the seconds left come back";
 
     app.TimedMessage("与服务器连接断开。", 1, {"确定", "取消", 65});
-    for (int i = 0; i < 300 && frame.closes == 0; ++i)
-        apptest::PumpFor(10);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return frame.closes > 0; }));
     EXPECT_EQ(frame.closes, 1) << "the modeless box closes the main window when it ends";
 }
 

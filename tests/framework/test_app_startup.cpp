@@ -125,9 +125,7 @@ void ExpectStartsShowingTheStatus(TestApp& app, tools::CTestServer& server, cons
     // The hide goes through the communication thread.
     auto* dialog = dynamic_cast<framework::CCommWaitDlg*>(WidgetFromHandle(app.GetStatusWnd()));
     ASSERT_NE(dialog, nullptr);
-    for (int i = 0; i < 200 && dialog->isVisible(); ++i)
-        apptest::PumpFor(5);
-    EXPECT_FALSE(dialog->isVisible()) << name;
+    EXPECT_TRUE(testsupport::PumpUntil([dialog] { return !dialog->isVisible(); })) << name;
     EXPECT_TRUE(app.HasCommThread());
     EXPECT_EQ(app.GetConnection()->GetServerPort(), server.GetPort());
     EXPECT_TRUE(app.GetConnection()->IsConnected());
@@ -224,8 +222,7 @@ TEST(AppStartup, FailuresShowTheirTextReportToTheLobbyAndEnd) {
                                              : std::function<bool()>());
             EXPECT_FALSE(app.InitInstance());
         }
-        for (int i = 0; i < 200 && app.statusLog->size() < 2; ++i)
-            apptest::PumpFor(5);
+        testsupport::PumpUntil([&] { return app.statusLog->size() >= 2; });
         EXPECT_EQ(*app.statusLog, (std::vector<StatusEvent>{{framework::kConnectingText, 0}, {c.text, 0}}));
         const auto reports = Reports(lobby);
         ASSERT_EQ(reports.size(), 1u);

@@ -40,8 +40,7 @@ void PushFromWorker(framework::CThreadMessageSink& sink, std::uint32_t code) {
 }
 
 void WaitUntil(const std::function<bool()>& ready) {
-    for (int i = 0; i < 400 && !ready(); ++i)
-        apptest::PumpFor(5);
+    testsupport::PumpUntil(ready);
 }
 
 // A running thread and the sink the network worker posts through.
@@ -143,12 +142,7 @@ TEST(CommThread, AThreadLateToEndIsLeftToEndOnItsOwn) {
         PushFromWorker(sink, code);
     thread->Stop(0); // no time at all: as a rule it has not ended yet and is left running
     thread.reset();
-    bool gone = false;
-    for (int i = 0; i < 400 && !gone; ++i) {
-        gone = !PostThreadMessage(id, WM_USER);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(gone) << "the quit still ended it";
+    EXPECT_TRUE(testsupport::PollUntil([id] { return !PostThreadMessage(id, WM_USER); })) << "the quit still ended it";
 }
 
 } // namespace

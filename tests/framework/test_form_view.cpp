@@ -165,8 +165,7 @@ TEST(TableView, ClockTicksReachTheGame) {
     {
         apptest::FastClock fast;
         table.StartClock();
-        for (int i = 0; i < 200 && table.ticks.size() < 2; ++i)
-            apptest::PumpFor(5);
+        testsupport::PumpUntil([&] { return table.ticks.size() >= 2; });
     }
     ASSERT_GE(table.ticks.size(), 2u);
     EXPECT_EQ(table.ticks[0], TIMER_GAME_CLOCK);

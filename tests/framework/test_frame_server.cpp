@@ -41,7 +41,8 @@ TEST(FrameServer, EntersFollowsAPushKeepsTheHeartbeatAndLeaves) {
                       script::Push(framework::GR_NTF_ENTER_TABLE, tools::Bytes(entry.begin(), entry.end())),
                       script::ServeStartup({})});
 
-    apptest::FastClock fast;
+    // The time runs only once the client has entered: the start-up's waits end by the server's answers.
+    apptest::FastClock fast{apptest::FastClock::UntilStarted{}};
     FrameFixture f(0, 0, true);
     f.app.wire = std::make_unique<framework::CGameConnection>(f.app);
     framework::CGameNotify notify(f.app);
@@ -56,7 +57,8 @@ TEST(FrameServer, EntersFollowsAPushKeepsTheHeartbeatAndLeaves) {
     EXPECT_EQ(f.app.GetTables().Chair(1)->UserName(), "新人");
     EXPECT_EQ(f.frame->table->calls, std::vector<std::string>{"arrive 90"});
 
-    ASSERT_TRUE(PumpUntil([&] { return CountRequests(server, tools::startup::kHeartbeat) >= 1; }, 10000));
+    fast.Start();
+    ASSERT_TRUE(PumpUntil([&] { return CountRequests(server, tools::startup::kHeartbeat) >= 1; }));
 
     platform::SendMessage(f.frame->GetSafeHwnd(), platform::WM_CLOSE);
     EXPECT_TRUE(f.frame->IsDestroyed());

@@ -83,8 +83,7 @@ protected:
     }
     // The requests the server has read, once it has read `count`.
     std::vector<ClientRequest> Requests(std::size_t count) {
-        for (int i = 0; i < 400 && server.Requests().size() < count; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        testsupport::PollUntil([&] { return server.Requests().size() >= count; });
         return server.Requests();
     }
 

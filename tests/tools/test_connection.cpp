@@ -5,6 +5,7 @@
 #include "platform/core/Clock.h"
 #include "tools/testserver/core/Loopback.h"
 #include "tools/testserver/core/TestServer.h"
+#include "tests/support/PollUntil.h"
 #include "tests/support/RefusedPort.h"
 
 #include <gtest/gtest.h>
@@ -157,8 +158,9 @@ TEST_F(ConnectionTest, CloseFromAnotherThreadEndsAWaitingRequestAsATimeOut)
 {
     server.AddScript({ExpectGreeting(), ExpectRequest(), WaitClientClose()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
+    // Closes once the request is out, so that the close finds it waiting, however slow the machine.
     std::thread closer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        testsupport::PollUntil([&] { return !server.Requests().empty(); });
         connection->Close();
     });
     const auto start = std::chrono::steady_clock::now();
@@ -215,9 +217,7 @@ TEST_F(ConnectionTest, PushesForAReceiverThatIsGoneAreFreed)
     sink.SetGone(true);
     server.AddScript({ExpectGreeting(), Push(1001, Text("lost")), Push(1002, Text("lost too")), WaitClientClose()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
-    for (int i = 0; i < 500 && sink.Refused() < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    testsupport::PollUntil([&] { return sink.Refused() >= 2; });
     EXPECT_EQ(sink.Refused(), 2);
     connection->Close();
     ExpectScriptsRan();
