@@ -11,8 +11,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextImageFormat>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace controls {
 
@@ -84,11 +87,85 @@ QTextCharFormat CChatRichEdit::ToTextFormat(const CharFormat& cf) {
     return format;
 }
 
+void CChatRichEdit::SetMaxLogChars(int chars) {
+    m_maxLogChars = chars > 0 ? chars : kDefaultMaxLogChars;
+    DropOldestLines();
+}
+
 void CChatRichEdit::AppendMarkup(std::string_view markup) {
     for (std::string_view piece : CutMarkup(markup))
         AppendRun(piece);
+    DropOldestLines();
+    CompactFormats();
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->maximum());
+}
+
+void CChatRichEdit::ClearLog() {
+    m_firstLine += static_cast<std::uint64_t>(document()->blockCount());
+    clear();
+    m_linkMap.clear();
+    m_faces.clear();
+    m_formatsInUse = 0;
+}
+
+void CChatRichEdit::DropOldestLines() {
+    QTextDocument* doc = document();
+    int excess = doc->characterCount() - m_maxLogChars;
+    if (excess <= 0)
+        return;
+    // The line being written (after a line break, an empty one) and the newest whole line stay.
+    QTextBlock newest = doc->lastBlock();
+    if (newest.length() <= 1 && newest.previous().isValid())
+        newest = newest.previous();
+    QTextBlock keep = doc->begin();
+    int dropped = 0;
+    while (excess > 0 && keep != newest) {
+        excess -= keep.length();
+        keep = keep.next();
+        ++dropped;
+    }
+    if (dropped == 0)
+        return;
+    QTextCursor cursor(doc);
+    cursor.setPosition(0);
+    cursor.setPosition(keep.position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    m_firstLine += static_cast<std::uint64_t>(dropped);
+    std::erase_if(m_linkMap, [this](const auto& entry) { return entry.second.line < m_firstLine; });
+}
+
+void CChatRichEdit::CompactFormats() {
+    // Spare room, so that a log of few formats is not built afresh for every new one.
+    constexpr int kSpareFormats = 256;
+    QTextDocument* doc = document();
+    if (doc->allFormats().size() <= 2 * m_formatsInUse + kSpareFormats)
+        return;
+    QTextCursor all(doc);
+    all.select(QTextCursor::Document);
+    const QTextDocumentFragment kept = all.selection();
+    const int blocks = doc->blockCount();
+    doc->clear();
+    QTextCursor(doc).insertFragment(kept);
+    // The lines' numbering, which the links are kept by, must not move.
+    Q_ASSERT(doc->blockCount() == blocks);
+    (void)blocks;
+    std::map<int, QImage> shown;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            const int face = name.mid(name.indexOf(':') + 1).toInt();
+            if (const auto found = m_faces.find(face); found != m_faces.end()) {
+                doc->addResource(QTextDocument::ImageResource, QUrl(name), found->second);
+                shown.insert(*found);
+            }
+        }
+    }
+    m_faces = std::move(shown);
+    m_formatsInUse = static_cast<int>(doc->allFormats().size());
 }
 
 MarkupTag CChatRichEdit::ParseTag(std::string_view tag) {
@@ -104,12 +181,12 @@ void CChatRichEdit::AppendRun(std::string_view piece) {
     const MarkupPiece split = SplitPiece(piece);
     QTextCharFormat format = DefaultRunFormat();
     bool link = false;
+    ChatRunFormat linkFormat;
     if (split.tag) {
         const MarkupTag tag = ParseTag(*split.tag);
         format = ToTextFormat(tag.format.charFormat);
         link = tag.format.charFormat.Has(CFE_LINK);
-        if (link && !split.text.empty())
-            m_linkMap.insert_or_assign(std::string(split.text), tag.format);
+        linkFormat = tag.format;
     }
     if (split.text.empty())
         return;
@@ -121,6 +198,11 @@ void CChatRichEdit::AppendRun(std::string_view piece) {
     cursor.movePosition(QTextCursor::End);
     const int start = cursor.position();
     cursor.insertText(RunText(split.text), format);
+    if (link) {
+        const int last = std::max(start, cursor.position() - 1);
+        const auto line = m_firstLine + static_cast<std::uint64_t>(document()->findBlock(last).blockNumber());
+        m_linkMap.insert_or_assign(std::string(split.text), LinkEntry{linkFormat, line});
+    }
     if (m_autoUrlDetect)
         MarkUrls(start, cursor.position());
 }
@@ -154,6 +236,7 @@ bool CChatRichEdit::InsertFace(int face) {
         return false;
     const QUrl name(QStringLiteral("face:%1").arg(face));
     document()->addResource(QTextDocument::ImageResource, name, picture);
+    m_faces.insert_or_assign(face, picture);
     QTextImageFormat image;
     image.setName(name.toString());
     image.setWidth(picture.width());
@@ -168,8 +251,8 @@ std::string CChatRichEdit::GetLinkTarget(std::string_view runText, int& pFlag) c
     const auto it = m_linkMap.find(std::string(runText));
     if (it == m_linkMap.end())
         return {};
-    pFlag = it->second.pFlag;
-    return it->second.linkTarget;
+    pFlag = it->second.format.pFlag;
+    return it->second.format.linkTarget;
 }
 
 void CChatRichEdit::mousePressEvent(QMouseEvent* event) {

@@ -15,6 +15,7 @@
 #include "net/EventLog.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Cp936.h"
+#include "platform/core/Ini.h"
 #include "platform/ui/DialogBuilder.h"
 #include "platform/ui/Messages.h"
 
@@ -30,6 +31,9 @@ namespace framework {
 namespace {
 
 constexpr int kDefaultInputHeight = 20;
+// How many characters the chat log keeps, in the game INI.
+constexpr char kChatLogSection[] = "CHAT";
+constexpr char kChatLogCharsKey[] = "LogChars";
 constexpr char kPrivilegedTag[] = "<c=255,e=b,s=300>";
 
 platform::ControlFactory ChatLogFactory(int logId) {
@@ -91,6 +95,9 @@ void CGameChatView::OnInitialUpdate() {
         m_log->SetMaxFontSize(kChatLineMaxFontSize);
         m_log->SetDefaultFont();
         m_log->SetLinksEnabled(false);
+        m_log->SetMaxLogChars(platform::GetPrivateProfileInt(kChatLogSection, kChatLogCharsKey,
+                                                             controls::CChatRichEdit::kDefaultMaxLogChars,
+                                                             GetApp().GetGameIniPath()));
     }
     if (m_input != nullptr) {
         m_input->setFont(m_chatFont);
@@ -364,7 +371,7 @@ platform::LRESULT CGameChatView::OnMessage(platform::UINT message, platform::WPA
     switch (message) {
     case WM_GAME_CHAT_CLEAR:
         if (m_log != nullptr)
-            m_log->clear();
+            m_log->ClearLog();
         return 0;
     case WM_GAME_CHAT_APPEND:
         if (m_log != nullptr)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace controls {
@@ -120,9 +121,11 @@ TEST_F(ChatLog, LinksOnlyWhileEnabledAndTheLaterTargetWins) {
     EXPECT_EQ(runs[3].format.anchorHref(), "go");
     EXPECT_EQ(log.GetLinkTarget("nothing", p), "");
 
-    // Clearing the log keeps what it knows of its links.
-    log.clear();
-    EXPECT_EQ(log.GetLinkTarget("go", p), "http://a.test/2");
+    // Clearing the log forgets its links with its lines.
+    log.ClearLog();
+    EXPECT_EQ(log.GetLinkTarget("go", p), "");
+    EXPECT_EQ(log.LinkCount(), 0u);
+    EXPECT_TRUE(log.document()->toPlainText().isEmpty());
 }
 
 TEST_F(ChatLog, FacePicturesInlineAndAFaceThatCannotBeReadIsSkipped) {
@@ -190,6 +193,92 @@ TEST_F(ChatLog, NewestLineStaysInView) {
     EXPECT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
     test::Keep(test::Grab(log), "chat_scrolled");
+}
+
+// The log's lines as plain text, the line being written (empty after a line break) left out.
+QStringList Lines(const CChatRichEdit& log) {
+    QStringList lines = log.document()->toPlainText().split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.pop_back();
+    return lines;
+}
+
+TEST_F(ChatLog, KeepsTheNewestWholeLinesWithinItsBoundAndTheLinksOnThem) {
+    log.SetLinksEnabled(true);
+    log.SetMaxLogChars(120);
+    EXPECT_EQ(log.MaxLogChars(), 120);
+    int p = 0;
+    // Line 0 holds a link that only it has; lines 1 and 5 share a link text, whose later target wins.
+    log.AppendMarkup(std::string_view("<e=l,l=http://a.test/old>老链接<> 第0行\r\n"));
+    log.AppendMarkup(std::string_view("<e=l,l=http://a.test/first>同名<> 第1行\r\n"));
+    for (int i = 2; i < 5; ++i)
+        log.AppendMarkup(" 第" + QString::number(i) + "行 <c=255>xxxxxxxxxx<>\r\n");
+    log.AppendMarkup(std::string_view("<e=l,l=http://a.test/second>同名<> 第5行\r\n"));
+    EXPECT_EQ(log.GetLinkTarget("老链接", p), "http://a.test/old") << "nothing dropped yet";
+    for (int i = 6; i < 12; ++i)
+        log.AppendMarkup(" 第" + QString::number(i) + "行 <c=255>xxxxxxxxxx<>\r\n");
+
+    EXPECT_LE(log.document()->characterCount(), 120);
+    const QStringList lines = Lines(log);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.back(), " 第11行 xxxxxxxxxx") << "the newest line is kept";
+    // What is left is the newest lines, each whole, in their order.
+    const int first = 12 - static_cast<int>(lines.size());
+    EXPECT_GT(first, 1);
+    for (int i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(lines[i].contains("第" + QString::number(first + i) + "行")) << lines[i].toStdString();
+    EXPECT_TRUE(lines.front().startsWith(first == 5 ? "同名" : " 第")) << lines.front().toStdString();
+    EXPECT_EQ(log.GetLinkTarget("老链接", p), "") << "the link went with its line";
+    if (first <= 5) {
+        EXPECT_EQ(log.GetLinkTarget("同名", p), "http://a.test/second") << "a kept line still holds this link";
+    }
+    EXPECT_LE(log.LinkCount(), 1u);
+
+    // A bound made smaller drops at once; a line longer than the bound stays whole while it is the newest.
+    const std::string longLine = " " + std::string(300, 'y') + "\r\n";
+    log.AppendMarkup(std::string_view(longLine));
+    EXPECT_EQ(Lines(log), QStringList{QString(" ") + QString(300, 'y')});
+    log.AppendMarkup(std::string_view(" 短\r\n"));
+    EXPECT_EQ(Lines(log), QStringList{" 短"});
+    EXPECT_EQ(log.LinkCount(), 0u);
+}
+
+TEST_F(ChatLog, AFloodOfLinesHoldsTheLogAtItsDefaultBound) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(picture.save(dir.filePath("9.bmp"), "BMP"));
+    log.SetFaceFolder(dir.path().toStdString() + "/");
+    log.SetLinksEnabled(true);
+    log.SetMaxLogChars(0);
+    EXPECT_EQ(log.MaxLogChars(), CChatRichEdit::kDefaultMaxLogChars);
+    const QFont font = log.document()->defaultFont();
+    int most = 0;
+    for (int i = 0; i < 10000; ++i) {
+        log.AppendMarkup(" 玩家" + QString::number(i % 97) + "说: <c=8421440>第" + QString::number(i) +
+                         "句 <e=l,l=http://a.test/" + QString::number(i) + ">链接" + QString::number(i) +
+                         "<z=9>\r\n");
+        most = std::max(most, log.document()->characterCount());
+    }
+    EXPECT_LE(most, CChatRichEdit::kDefaultMaxLogChars);
+    EXPECT_GT(most, CChatRichEdit::kDefaultMaxLogChars - 100) << "filled up to the bound, not below it";
+    const QStringList lines = Lines(log);
+    EXPECT_TRUE(lines.back().contains("第9999句"));
+    EXPECT_TRUE(lines.front().startsWith(" 玩家")) << "whole lines only";
+    // One link per kept line, and no more.
+    EXPECT_EQ(log.LinkCount(), static_cast<std::size_t>(lines.size()));
+    int p = 0;
+    EXPECT_EQ(log.GetLinkTarget("链接9999", p), "http://a.test/9999");
+    EXPECT_EQ(log.GetLinkTarget("链接0", p), "");
+    // Each link target is a format of its own: only those in use are kept, and the log built afresh still
+    // shows its faces in its own font.
+    EXPECT_LT(log.document()->allFormats().size(), 3 * lines.size() + 300);
+    EXPECT_EQ(log.document()->resource(QTextDocument::ImageResource, QUrl("face:9")).value<QImage>().pixel(3, 3),
+              QColor(Qt::green).rgb());
+    EXPECT_EQ(log.document()->defaultFont(), font);
+    const auto runs = Runs(log);
+    EXPECT_TRUE(std::any_of(runs.begin(), runs.end(), [](const auto& r) { return r.image == "face:9"; }));
 }
 
 } // namespace

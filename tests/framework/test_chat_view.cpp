@@ -4,6 +4,7 @@
 #include "support_chat.h"
 
 #include "framework/FacePicker.h"
+#include "resources/ChatDialog.h"
 
 #include "controls/ChatRichEdit.h"
 #include "controls/IconButton.h"
@@ -23,6 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+
+#include <malloc.h>
 
 using namespace framework;
 using chattest::MakePlayer;
@@ -322,6 +326,56 @@ TEST_F(ChatPane, AFaceFromAnotherPlayerShowsAsItsPicture) {
         }
     }
     EXPECT_TRUE(sawFace);
+}
+
+// Heap bytes in use, where the C library can tell (a sanitizer's allocator keeps its own books).
+std::optional<std::size_t> HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return std::nullopt;
+#else
+    return ::mallinfo2().uordblks;
+#endif
+}
+
+TEST_F(ChatPane, AFloodOfChatKeepsTheLogAndTheHeapWithinTheirBound) {
+    // The bound is the game INI's setting.
+    faces.Write("kmqt.ini", "[CHAT]\nLogChars=4000\n");
+    chattest::ChatApp seated;
+    seated.SetAppDir(faces.Path());
+    CGameChatView chat(seated, &resources::kChatViewDialog, resources::IDC_CHAT_LOG);
+    chat.OnInitialUpdate();
+    controls::CChatRichEdit& log = *chat.GetLog();
+    EXPECT_EQ(log.MaxLogChars(), 4000);
+    log.SetMaxLogChars(controls::CChatRichEdit::kDefaultMaxLogChars);
+
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(QColor(250, 200, 0));
+    ASSERT_TRUE(picture.save(QString::fromStdString(faces.File("5.bmp")), "BMP"));
+    chat.SetFaceDir(faces.Path());
+    const auto push = [&](int i) {
+        const ChatRecord line = ChatFrom(kOtherId, platform::Utf8ToCp936("第" + std::to_string(i) + "句<><z=5>"));
+        chat.ShowChatLine(&line);
+        if (i % 10 == 0)
+            chat.AppendSystemText("<c=255,e=lu,l=http://notice.test/" + std::to_string(i) + ">公告" +
+                                  std::to_string(i) + "\r\n");
+    };
+    // Half the flood fills the log to its bound (a line is some 16 characters) and warms the caches up.
+    for (int i = 0; i < 5000; ++i)
+        push(i);
+    const auto warm = HeapInUse();
+    const int blocks = log.document()->blockCount();
+    for (int i = 5000; i < 10000; ++i)
+        push(i);
+    EXPECT_LE(log.document()->characterCount(), controls::CChatRichEdit::kDefaultMaxLogChars);
+    EXPECT_LE(log.document()->blockCount(), blocks + 10) << "the number of lines kept is steady";
+    EXPECT_LE(log.LinkCount(), static_cast<std::size_t>(blocks / 10 + 2));
+    EXPECT_TRUE(log.document()->toPlainText().contains("第9999句"));
+    EXPECT_LT(log.document()->allFormats().size(), 1000) << "the formats of dropped links went with them";
+    if (const auto now = HeapInUse(); warm && now) {
+        // 5,000 more lines held would be near a megabyte; a steady log leaves the heap where it was.
+        EXPECT_LT(static_cast<long long>(*now) - static_cast<long long>(*warm), 256 * 1024)
+            << "heap in use: " << *warm << " -> " << *now;
+    }
 }
 
 TEST_F(ChatPane, LooksRight) {
