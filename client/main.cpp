@@ -2,10 +2,13 @@
 //
 // KMQT_APP_DIR, when set, names the folder that stands in for the executable's own (the game INI, the
 // log, the skins); the local demo and the whole-program tests keep their files apart with it.
+// KMQT_TEST_DRIVER, when set, lets a whole-program test look at the windows and act in them.
 
 #include "client/MainApp.h"
+#include "client/TestDriverTable.h"
 #include "platform/ui/MessageReceiver.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/TestDriver.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -52,11 +55,15 @@ int main(int argc, char** argv) {
     // The loop ends when the main frame goes, not when the last window happens to close (a status box,
     // say, before the frame exists).
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before anything reads the clock: the driver brings the test's clock.
+    const auto driver = platform::CTestDriver::FromEnvironment();
 
     client::CMainApp::Setup setup;
     if (const char* dir = std::getenv("KMQT_APP_DIR"); dir != nullptr && *dir != '\0')
         setup.appDir = dir;
     client::CMainApp app(std::move(setup));
+    if (driver)
+        driver->AddSection("table", [&app] { return client::DescribeTable(app); });
     const std::string commandLine = framework::CGameApp::JoinArguments(argc, argv);
     app.SetCommandLine(commandLine);
     app.ConnectLobbyLink(commandLine);

@@ -20,20 +20,38 @@ struct ProgramRun {
     std::string output;
 };
 
-// `environment` entries ("NAME=value") come before the test's own environment, so they win.
+// The argument and environment vectors of a program to start. `environment` entries ("NAME=value") come
+// before the test's own environment, so they win.
+class SpawnVectors {
+public:
+    SpawnVectors(std::vector<std::string> args, const std::vector<std::string>& environment)
+        : m_args(std::move(args)), m_env(environment) {
+        for (char** e = environ; *e != nullptr; ++e)
+            m_env.emplace_back(*e);
+        for (std::string& a : m_args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : m_env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+    }
+    SpawnVectors(const SpawnVectors&) = delete;
+    SpawnVectors& operator=(const SpawnVectors&) = delete;
+
+private:
+    std::vector<std::string> m_args;
+    std::vector<std::string> m_env;
+
+public:
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+};
+
 inline ProgramRun RunProgram(std::vector<std::string> args, const std::vector<std::string>& environment = {},
                              bool withErrors = false) {
-    std::vector<std::string> env(environment);
-    for (char** e = environ; *e != nullptr; ++e)
-        env.emplace_back(*e);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
+    SpawnVectors vectors(std::move(args), environment);
+    std::vector<char*>& argv = vectors.argv;
+    std::vector<char*>& envp = vectors.envp;
 
     int pipeFds[2];
     EXPECT_EQ(::pipe(pipeFds), 0);
