@@ -4,6 +4,7 @@
 #include "client/HoverListCtrl.h"
 #include "client/MainApp.h"
 #include "client/MainFrame.h"
+#include "client/ResultDlg.h"
 #include "client/TableView.h"
 
 #include "platform/ui/DialogBuilder.h"
@@ -128,6 +129,20 @@ QJsonObject Scoreboard(CMainFrame& frame) {
     return board;
 }
 
+// The open result dialog: its title, scores and where its OK button lies.
+QJsonValue ResultDialog(const CTableView& view) {
+    const auto* dialog = dynamic_cast<const CResultDlg*>(view.GetResultDlg());
+    if (dialog == nullptr || !dialog->isVisible())
+        return QJsonValue::Null;
+    QJsonArray scores;
+    for (const std::int32_t score : dialog->Scores())
+        scores.append(score);
+    QJsonObject result{{"title", dialog->Title()}, {"scores", scores}};
+    if (const QWidget* ok = dialog->OkButton(); ok != nullptr && ok->isVisible() && ok->isEnabled())
+        result.insert("ok", RectJson(QRect(ok->mapTo(ok->window(), QPoint(0, 0)), ok->size())));
+    return result;
+}
+
 } // namespace
 
 QJsonValue DescribeTable(CMainApp& app) {
@@ -153,7 +168,7 @@ QJsonValue DescribeTable(CMainApp& app) {
                       {"autoPlay", view->IsAutoPlayOn()},
                       {"bankerKnown", view->IsBankerKnown()},
                       {"waitedChair", view->GetWaitedChair()},
-                      {"resultDialog", view->GetResultDlg() != nullptr && view->GetResultDlg()->isVisible()},
+                      {"resultDialog", ResultDialog(*view)},
                       {"leaveAnswerDialog",
                        view->GetLeaveAnswerDlg() != nullptr && view->GetLeaveAnswerDlg()->isVisible()},
                       {"scoreboard", Scoreboard(*frame)}};

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -58,6 +59,14 @@ public:
         return m_link.Valid();
     }
     bool Connected() const { return m_link.Valid(); }
+    // The connected program's process, as the kernel names it; -1 without one.
+    pid_t PeerPid() const {
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (!m_link.Valid() || ::getsockopt(m_link.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+            return -1;
+        return peer.pid;
+    }
 
     // One request and its answer; an empty object when the program is gone or did not answer.
     QJsonObject Ask(const std::string& line, std::uint32_t timeoutMs = kWaitMs) {

@@ -514,3 +514,96 @@ TEST_F(GameTableTest, ChatAndCallsReachEverybodyElseUnderTheSendersId)
 }
 
 } // namespace
+
+// What a room sets for its hands, and the refusals a test lays down, reach the client as configured.
+TEST_F(GameTableTest, TheRoomsNumbersAndTheConfiguredRefusalsReachTheClient)
+{
+    tools::GameTableConfig config;
+    config.seed = 11; // chair 2 leads with the diamond four
+    config.turnSeconds = 33;
+    config.timeoutLimit = 1;
+    config.hostedTurnSeconds = 45;
+    config.hostedRoom = true;
+    config.rejections = {tools::Rejection::NamingCards, tools::Rejection::NamingNone};
+    config.failedGameData = 1;
+    StartServer(config);
+    TableClient& me = Join(1234, 2);
+    me.Start();
+    const auto start = me.Next(game::kNtfGameStart);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(Word(start->data, 28), 33);
+    EXPECT_EQ(Word(start->data, 32), 1);
+    EXPECT_EQ(Word(start->data, 36), 45);
+    EXPECT_EQ(Word(start->data, 40), 1) << "a hosted room";
+    ASSERT_EQ(host->GetCurrentChair(), 2);
+
+    EXPECT_EQ(me.Send(game::kGameData, me.Header(), true).code, game::kAckFailed) << "the failed resynchronisation";
+    const conntest::Answer data = me.Send(game::kGameData, me.Header(), true);
+    ASSERT_EQ(data.code, game::kAckOk);
+    EXPECT_EQ(Word(data.data, 32), 33);
+    EXPECT_EQ(Word(data.data, 36), 1);
+    EXPECT_EQ(Word(data.data, 40), 45);
+    EXPECT_EQ(Word(data.data, 44), 1);
+
+    const std::vector<int> held = host->GetHeldCards(2);
+    const conntest::Answer named = me.Play({rules::CARD_DIAMOND_4});
+    ASSERT_EQ(named.code, game::kAckPlayRejected);
+    const std::vector<int> wanted = Cards(named.data, 20, Word(named.data, 16));
+    ASSERT_EQ(wanted.size(), 2u) << "the robot's lead and a card the chair does not hold";
+    EXPECT_EQ(wanted[0], rules::CARD_DIAMOND_4);
+    EXPECT_FALSE(Holds(held, wanted[1]));
+    const conntest::Answer none = me.Play({rules::CARD_DIAMOND_4});
+    ASSERT_EQ(none.code, game::kAckPlayRejected);
+    EXPECT_EQ(Word(none.data, 16), 0);
+    EXPECT_EQ(host->GetHeldCards(2), held);
+    EXPECT_EQ(me.Play({rules::CARD_DIAMOND_4}).code, game::kAckOk) << "then plays are judged again";
+
+    int rejected = 0;
+    for (const tools::TableRequest& request : host->GetRequests())
+        if (request.code == game::kPlayCards) {
+            EXPECT_EQ(request.cards, std::vector<int>{rules::CARD_DIAMOND_4});
+            rejected += request.rejected ? 1 : 0;
+        }
+    EXPECT_EQ(rejected, 2);
+}
+
+TEST_F(GameTableTest, PlayersOfAnAutoReadyRoomAreDealtWithoutPressingStart)
+{
+    tools::GameTableConfig config;
+    config.autoReady = true;
+    StartServer(config);
+    TableClient& me = Join(1234, 0);
+    ASSERT_TRUE(me.Next(game::kNtfGameStart));
+    EXPECT_TRUE(host->IsPlaying());
+}
+
+// A connection cut as by the network leaves the chair offline; its offline time-outs are counted and the
+// configured number of them goes unheeded before the server moves the game on.
+TEST_F(GameTableTest, ACutConnectionLeavesItsChairOfflineUntilEnoughOfflineTimeOutsCame)
+{
+    tools::GameTableConfig config;
+    config.robots = false;
+    config.offlineTimeoutsIgnored = 2;
+    StartServer(config);
+    SeatThreeAndDeal();
+    const int away = host->GetCurrentChair();
+    const int watcher = (away + 1) % 3;
+    host->CutConnection(100 + away);
+    const auto offline = At(watcher).Next(game::kNtfPlayerOffline);
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(Word(offline->data, 16), away);
+    EXPECT_TRUE(host->IsOffline(away));
+    At(watcher).OfflineTimeout(away);
+    At(watcher).OfflineTimeout(away);
+    EXPECT_TRUE(At(watcher).NoneComes(game::kNtfPlayCards, 200));
+    At(watcher).OfflineTimeout(away);
+    const auto played = At(watcher).Next(game::kNtfPlayCards);
+    ASSERT_TRUE(played) << "the third moves the game on";
+    EXPECT_EQ(Word(played->data, 4), away);
+    EXPECT_EQ(Word(played->data, 64), 1) << "played by the system";
+    int timeouts = 0;
+    for (const tools::TableRequest& request : host->GetRequests())
+        if (request.code == game::kOfflineTimeout && request.userId == 100 + watcher && request.chair == away)
+            ++timeouts;
+    EXPECT_EQ(timeouts, 3);
+}

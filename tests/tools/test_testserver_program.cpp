@@ -4,6 +4,8 @@
 #include "support_table_client.h"
 
 #include "tools/testserver/core/GameCodes.h"
+#include "tests/support/ProgramRun.h"
+#include "rules/Cards.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,15 @@ private:
 
 } // namespace
 
+// The client at the table, ready: the deal it gets.
+std::optional<conntest::Posted> EnterAndStart(tabletest::TableClient& me)
+{
+    if (me.Enter().code != tools::game::kAckEnterOk)
+        return std::nullopt;
+    me.Start();
+    return me.Next(tools::game::kNtfGameStart);
+}
+
 TEST(TestServerProgram, EchoesRequestsAndStopsOnSignal)
 {
     ServerProgram server({});
@@ -95,12 +106,39 @@ TEST(TestServerProgram, ServesTheCardTableWithRobots)
     ServerProgram server({"--table", "--seed", "11"});
     ASSERT_NE(server.Port(), 0);
     tabletest::TableClient me(server.Port(), 1234, 2);
-    ASSERT_EQ(me.Enter().code, tools::game::kAckEnterOk);
-    me.Start();
-    const auto start = me.Next(tools::game::kNtfGameStart);
+    const auto start = EnterAndStart(me);
     ASSERT_TRUE(start);
     EXPECT_EQ(start->data.size(), 96u);
     EXPECT_EQ(tabletest::Word(start->data, 12), 2) << "the seed deals the diamond four to chair 2";
     me.Close();
     EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(TestServerProgram, TheCommandLineSetsTheRoomsNumbers)
+{
+    ServerProgram server({"--table", "--seed", "11", "--turn-seconds", "33", "--timeouts", "1", "--hosted",
+                          "--hosted-seconds", "45", "--reject", "none"});
+    ASSERT_NE(server.Port(), 0);
+    tabletest::TableClient me(server.Port(), 1234, 2);
+    const auto start = EnterAndStart(me);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(tabletest::Word(start->data, 28), 33);
+    EXPECT_EQ(tabletest::Word(start->data, 32), 1);
+    EXPECT_EQ(tabletest::Word(start->data, 36), 45);
+    EXPECT_EQ(tabletest::Word(start->data, 40), 1);
+    const auto refused = me.Play({rules::CARD_DIAMOND_4});
+    EXPECT_EQ(refused.code, tools::game::kAckPlayRejected);
+    EXPECT_EQ(tabletest::Word(refused.data, 16), 0);
+    me.Close();
+    EXPECT_EQ(server.Stop(), 0);
+}
+
+TEST(TestServerProgram, RefusesNumbersItCannotUse)
+{
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--timeouts", "-1"}, {"--turn-seconds", "x"}, {"--reject", "some"}, {"--port", "70000"}}) {
+        std::vector<std::string> command{KMQT_BINARY_DIR "/tools/testserver/testserver"};
+        command.insert(command.end(), args.begin(), args.end());
+        EXPECT_EQ(testsupport::RunProgram(command, {}, true).exitCode, 2) << args.front();
+    }
 }

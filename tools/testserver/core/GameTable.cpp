@@ -5,8 +5,10 @@
 
 #include "rules/GameRecords.h"
 #include "rules/PatternTypes.h"
+#include "rules/RecordBytes.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace tools {
 
@@ -16,6 +18,9 @@ constexpr int kChairs = rules::kMainChairs;
 // A bound on robot moves in a row: far more than a hand can take, so a fault in the rules cannot hang
 // the server.
 constexpr int kRobotMovesBound = 200;
+// Where the result record keeps the hand's score changes and the totals (ints, chairs 0 to 2).
+constexpr std::size_t kResultChanges = 72;
+constexpr std::size_t kResultTotals = 194;
 
 bool IsChair(int chair) {
     return chair >= 0 && chair < kChairs;
@@ -64,7 +69,11 @@ int CGameTableHost::GetHandsPlayed() const {
 
 void CGameTableHost::Serve(CServerSession& session, const std::function<bool()>& stopping) {
     Member* member = nullptr;
-    while (!stopping()) {
+    const auto cut = [&] {
+        std::lock_guard lock(m_lock);
+        return member != nullptr && member->cut;
+    };
+    while (!stopping() && !cut()) {
         std::optional<ClientRequest> request = session.ReadRequest(50);
         if (!request) {
             if (session.GetLastStatus() != ReadStatus::TimedOut)
@@ -75,7 +84,48 @@ void CGameTableHost::Serve(CServerSession& session, const std::function<bool()>&
         Dispatch(session, member, *request);
     }
     std::lock_guard lock(m_lock);
+    if (member != nullptr && member->cut)
+        session.Drop();
     Drop(member);
+}
+
+int CGameTableHost::GetMoveCount() const {
+    std::lock_guard lock(m_lock);
+    return m_moves;
+}
+
+std::vector<int> CGameTableHost::SuggestPlay(int chair) const {
+    std::lock_guard lock(m_lock);
+    return m_playing && IsChair(chair) ? ChooseRobotPlay(*m_table, chair) : std::vector<int>{};
+}
+
+std::vector<HandResult> CGameTableHost::GetResults() const {
+    std::lock_guard lock(m_lock);
+    return m_results;
+}
+
+std::vector<TableRequest> CGameTableHost::GetRequests() const {
+    std::lock_guard lock(m_lock);
+    return m_requests;
+}
+
+bool CGameTableHost::IsOffline(int chair) const {
+    std::lock_guard lock(m_lock);
+    return IsChair(chair) && m_offline[static_cast<std::size_t>(chair)];
+}
+
+void CGameTableHost::CutConnection(std::int32_t userId) {
+    std::lock_guard lock(m_lock);
+    // The connection's own thread ends it at its next look, so that no other thread touches its socket.
+    if (Member* member = FindMember(userId))
+        member->cut = true;
+}
+
+void CGameTableHost::ApplyRoomNumbers(Bytes& record, std::size_t turnSecondsOffset) const {
+    rules::WriteRecordInt(record, turnSecondsOffset, m_config.turnSeconds);
+    rules::WriteRecordInt(record, turnSecondsOffset + 4, m_config.timeoutLimit);
+    rules::WriteRecordInt(record, turnSecondsOffset + 8, m_config.hostedTurnSeconds);
+    rules::WriteRecordInt(record, turnSecondsOffset + 12, m_config.hostedRoom ? 1 : 0);
 }
 
 std::vector<int> CGameTableHost::Held(int chair) const {
@@ -138,6 +188,7 @@ void CGameTableHost::Reply(Member& member, std::int32_t messageId, std::uint32_t
 
 void CGameTableHost::RestartTurnClock() {
     m_turnStart = std::chrono::steady_clock::now();
+    m_offlineTimeoutsHeard = 0;
 }
 
 void CGameTableHost::Drop(Member*& member) {
@@ -192,8 +243,9 @@ void CGameTableHost::StartHandIfReady() {
         Bytes record(sizeof(rules::GameStartRecord), 0);
         const bool hide = member->lookOn && !member->mayLook;
         m_table->FillGameStart(record, static_cast<int>(record.size()), member->chair, hide ? 1 : 0);
+        ApplyRoomNumbers(record, offsetof(rules::GameStartRecord, turnSeconds));
         member->session->Push(game::kNtfGameStart, record);
-        member->ready = false;
+        member->ready = m_config.autoReady;
     }
     RunRobots();
 }
@@ -212,6 +264,7 @@ bool CGameTableHost::PlayCards(int chair, const std::vector<int>& cards, bool by
     if (m_table->ValidatePlay(0, play.data(), static_cast<int>(cards.size()), type, accepted.data()) != 1)
         return false;
 
+    ++m_moves;
     m_table->RemovePlayedCards(chair, play.data());
     m_table->RecordPlay(chair, play.data(), type);
     m_table->MarkLeadStarted();
@@ -244,6 +297,7 @@ bool CGameTableHost::PlayCards(int chair, const std::vector<int>& cards, bool by
 bool CGameTableHost::Pass(int chair, bool bySystem, Member* actor, std::int32_t messageId) {
     if (m_table->IsLeadFree())
         return false;
+    ++m_moves;
     int leadBack = 0;
     m_table->AdvanceTurn(leadBack);
     if (leadBack != 0)
@@ -292,11 +346,20 @@ void CGameTableHost::FinishHand() {
     m_table->EndRound(result, static_cast<int>(result.size()));
     m_playing = false;
     ++m_handsPlayed;
+    HandResult scores;
+    for (std::size_t chair = 0; chair < scores.changes.size(); ++chair) {
+        scores.changes[chair] = rules::ReadRecordInt(result, 4 * (kResultChanges + chair));
+        scores.totals[chair] = rules::ReadRecordInt(result, 4 * (kResultTotals + chair));
+    }
+    m_results.push_back(scores);
     PushAll(game::kNtfGameOver, result);
     // Chairs whose players went away during the hand are free again.
     for (int chair = 0; chair < kChairs; ++chair)
         if (m_offline[static_cast<std::size_t>(chair)])
             FreeChair(chair);
+    // In a room whose players are ready by themselves the next hand follows at once.
+    if (m_config.autoReady)
+        StartHandIfReady();
 }
 
 } // namespace tools

@@ -19,6 +19,25 @@
 
 namespace tools {
 
+// A refusal of a play, the reply 221100: naming the cards the server wants played instead (the robot's
+// choice and one card the chair does not hold), or naming none.
+enum class Rejection : std::uint8_t { NamingCards, NamingNone };
+
+// One hand's end as the result record has it.
+struct HandResult {
+    std::array<int, 3> changes{}; // this hand's score of chairs 0, 1, 2
+    std::array<int, 3> totals{};
+};
+
+// A request a client sent to the table, for tests that count them.
+struct TableRequest {
+    std::int32_t userId = 0;
+    std::uint32_t code = 0;
+    int chair = -1; // the chair the request names (plays, passes, time-outs), else -1
+    std::vector<int> cards; // a play's cards
+    bool rejected = false;  // refused by one of the configured rejections
+};
+
 struct GameTableConfig {
     // The shuffle's seed: the same seed gives the same deals.
     std::uint32_t seed = 1;
@@ -27,6 +46,21 @@ struct GameTableConfig {
     int baseScore = 10;
     // How long a chair's turn must have run before another client may act for it.
     std::uint32_t actForMs = 20000;
+    // What every hand starts with: the seconds of a turn, the own time-outs a player is allowed (0: no
+    // limit), the seconds of his turns once the system has taken him over, and whether the room takes
+    // players over (hosts them) instead of sending a runaway off the table.
+    int turnSeconds = 20;
+    int timeoutLimit = 4;
+    int hostedTurnSeconds = 40;
+    bool hostedRoom = false;
+    // Players count as ready when they sit down and again after every hand, with no start pressed.
+    bool autoReady = false;
+    // How the clients' next plays are refused, one after the other; after them plays are judged again.
+    std::vector<Rejection> rejections;
+    // The next game-data requests that fail (a resynchronisation that cannot be had).
+    int failedGameData = 0;
+    // Offline time-outs at a chair's turn that go unheeded before the server acts for that chair.
+    int offlineTimeoutsIgnored = 0;
     // Where the rules look for their settings files; empty: beside the server program.
     std::string settingsDir;
     // The answers to the start-up requests that do not concern the table.
@@ -53,6 +87,15 @@ public:
     // 0 for an empty chair.
     std::int32_t GetChairUser(int chair) const;
     int GetHandsPlayed() const;
+    // Plays and passes made at the table so far, by anybody.
+    int GetMoveCount() const;
+    // What a robot would play at that chair now (nothing: it would pass).
+    std::vector<int> SuggestPlay(int chair) const;
+    std::vector<HandResult> GetResults() const;
+    std::vector<TableRequest> GetRequests() const;
+    bool IsOffline(int chair) const;
+    // Ends that user's connection as a network fault would: no leaving, the chair goes offline.
+    void CutConnection(std::int32_t userId);
 
 private:
     struct Member {
@@ -65,6 +108,8 @@ private:
         bool ready = false;
         // An onlooker the player allowed to see the hand.
         bool mayLook = false;
+        // The connection is to end as though the network failed.
+        bool cut = false;
     };
     struct LeaveVote {
         std::int32_t requestId = 0;
@@ -95,6 +140,11 @@ private:
     bool MayActFor(const Member& member, int chair) const;
     bool IsOwnTurn(const Member& member, const ClientRequest& request) const;
     Bytes GameDataFor(const Member& member);
+    // The room's numbers over what the rules filled in (the start record and the game-table record
+    // keep them at different offsets).
+    void ApplyRoomNumbers(Bytes& record, std::size_t turnSecondsOffset) const;
+    // The play refused when a rejection is due; true when it was.
+    bool RejectIfDue(Member& member, const ClientRequest& request, int chair);
 
     // The table's moves: each sends its pushes; `actor` gets the reply to its own move instead of a push.
     bool PlayCards(int chair, const std::vector<int>& cards, bool bySystem, Member* actor, std::int32_t messageId);
@@ -127,9 +177,15 @@ private:
     bool m_playing = false;
     bool m_bankerChose = false;
     int m_handsPlayed = 0;
+    int m_moves = 0;
     std::chrono::steady_clock::time_point m_turnStart;
     std::int32_t m_leaveRequests = 0;
     std::optional<LeaveVote> m_vote;
+    std::size_t m_rejectionsUsed = 0;
+    int m_gameDataFailures = 0;
+    int m_offlineTimeoutsHeard = 0;
+    std::vector<HandResult> m_results;
+    std::vector<TableRequest> m_requests;
 };
 
 } // namespace tools

@@ -8,6 +8,7 @@
 #include "rules/RecordBytes.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace tools {
 
@@ -53,6 +54,11 @@ void CGameTableHost::Dispatch(CServerSession& session, Member*& member, const Cl
             session.Reply(request.messageId, answer->code, answer->data);
         return;
     }
+    TableRequest seen{member->userId, request.code,
+                      request.data.size() >= game::action::kForOther ? Word(request, game::action::kChair) : -1, {}, false};
+    if (request.code == game::kPlayCards)
+        seen.cards = PlayedCards(request).value_or(std::vector<int>{});
+    m_requests.push_back(std::move(seen));
     // The table's own requests; leaving and what it does not know go by the start-up answers.
     using Handler = void (CGameTableHost::*)(Member&, const ClientRequest&);
     static constexpr std::pair<std::uint32_t, Handler> kHandlers[] = {
@@ -96,8 +102,14 @@ void CGameTableHost::PassOnTalk(Member& member, const ClientRequest& request) {
 }
 
 void CGameTableHost::OnGameData(Member& member, const ClientRequest& request) {
-    if (request.needsReply)
-        Reply(member, request.messageId, game::kAckOk, GameDataFor(member));
+    if (!request.needsReply)
+        return;
+    if (m_gameDataFailures < m_config.failedGameData) {
+        ++m_gameDataFailures;
+        Reply(member, request.messageId, game::kAckFailed);
+        return;
+    }
+    Reply(member, request.messageId, game::kAckOk, GameDataFor(member));
 }
 
 void CGameTableHost::OnGameRunning(Member& member, const ClientRequest& request) {
@@ -166,16 +178,20 @@ void CGameTableHost::Enter(CServerSession& session, Member*& member, const Clien
         m_seats[static_cast<std::size_t>(chair)] = SeatKind::Client;
     }
     member = entered.get();
+    member->ready = m_config.autoReady && !member->lookOn;
     m_members.push_back(std::move(entered));
     if (m_playing)
         gameData = GameDataFor(*member);
     Reply(*member, request.messageId, game::kAckEnterOk, gameData);
+    if (member->ready)
+        StartHandIfReady();
 }
 
 Bytes CGameTableHost::GameDataFor(const Member& member) {
     Bytes data(sizeof(rules::GameData), 0);
     const bool hide = member.lookOn && !member.mayLook;
     m_table->FillGameTableData(data, static_cast<int>(data.size()), member.chair, hide ? 1 : 0);
+    ApplyRoomNumbers(data, offsetof(rules::GameData, turnSeconds));
     return data;
 }
 
@@ -196,6 +212,8 @@ void CGameTableHost::OnPlay(Member& member, const ClientRequest& request) {
     }
     const auto cards = PlayedCards(request);
     const bool hisTurn = IsOwnTurn(member, request);
+    if (hisTurn && RejectIfDue(member, request, chair))
+        return;
     if (hisTurn && cards && PlayCards(chair, *cards, false, &member, request.messageId)) {
         RunRobots();
         return;
@@ -207,6 +225,26 @@ void CGameTableHost::OnPlay(Member& member, const ClientRequest& request) {
         return;
     }
     Reply(member, request.messageId, game::kAckPlayRejected, game::RejectionReply(ChooseRobotPlay(*m_table, chair)));
+}
+
+bool CGameTableHost::RejectIfDue(Member& member, const ClientRequest& request, int chair) {
+    if (m_rejectionsUsed >= m_config.rejections.size() || !request.needsReply)
+        return false;
+    const Rejection rejection = m_config.rejections[m_rejectionsUsed++];
+    if (!m_requests.empty())
+        m_requests.back().rejected = true;
+    std::vector<int> wanted;
+    if (rejection == Rejection::NamingCards) {
+        wanted = ChooseRobotPlay(*m_table, chair);
+        const std::vector<int> held = Held(chair);
+        for (int card = 0; card < rules::kTotalCards; ++card)
+            if (std::find(held.begin(), held.end(), card) == held.end()) {
+                wanted.push_back(card); // one the chair does not hold: the client must leave it out
+                break;
+            }
+    }
+    Reply(member, request.messageId, game::kAckPlayRejected, game::RejectionReply(wanted));
+    return true;
 }
 
 void CGameTableHost::OnPass(Member& member, const ClientRequest& request) {
@@ -229,7 +267,7 @@ void CGameTableHost::OnPass(Member& member, const ClientRequest& request) {
 void CGameTableHost::OnOfflineTimeout(Member& member, const ClientRequest& request) {
     const int chair = Word(request, game::action::kChair);
     if (m_playing && !member.lookOn && IsChair(chair) && m_offline[static_cast<std::size_t>(chair)] &&
-        chair == m_table->GetCurrentChair())
+        chair == m_table->GetCurrentChair() && ++m_offlineTimeoutsHeard > m_config.offlineTimeoutsIgnored)
         ActForChair(chair);
 }
 
