@@ -114,6 +114,16 @@ bool CGameTableHost::IsOffline(int chair) const {
     return IsChair(chair) && m_offline[static_cast<std::size_t>(chair)];
 }
 
+void CGameTableHost::RefuseLook(std::int32_t onlookerUserId) {
+    std::lock_guard lock(m_lock);
+    Member* onlooker = FindMember(onlookerUserId);
+    if (onlooker == nullptr || !onlooker->lookOn)
+        return;
+    onlooker->mayLook = false;
+    onlooker->session->Push(game::kNtfLookCardsAnswer,
+                            game::LookAnswerPush(UserAt(onlooker->chair), onlooker->userId, 0));
+}
+
 void CGameTableHost::CutConnection(std::int32_t userId) {
     std::lock_guard lock(m_lock);
     // The connection's own thread ends it at its next look, so that no other thread touches its socket.

@@ -94,6 +94,8 @@ public:
     std::vector<HandResult> GetResults() const;
     std::vector<TableRequest> GetRequests() const;
     bool IsOffline(int chair) const;
+    // The watched player takes back the onlooker's leave to see his hand.
+    void RefuseLook(std::int32_t onlookerUserId);
     // Ends that user's connection as a network fault would: no leaving, the chair goes offline.
     void CutConnection(std::int32_t userId);
 
