@@ -1,6 +1,7 @@
 #include "client/OperateView.h"
 
 #include "client/MainSkin.h"
+#include "client/TableView.h"
 #include "framework/DrawUtils.h"
 #include "framework/GameApp.h"
 #include "framework/GameFrameWnd.h"
@@ -34,10 +35,18 @@ constexpr std::array<ButtonFace, 4> kFaces{{
     {IDC_OPERATE_CLOSE, "退出", "离开游戏"},
 }};
 
+// The template's buttons are flat and our skin layer draws no button faces: they get the face the
+// table's buttons have, which reads on any background the skin gives the pane.
+QWidget* MakeOperateButton(const platform::DialogItem& item, QWidget* host) {
+    if (item.kind != platform::ControlKind::PushButton)
+        return nullptr;
+    return new CTableButton(host);
+}
+
 } // namespace
 
 COperateView::COperateView(framework::CGameApp& app, QWidget* parent)
-    : CGameFormView(app, &kOperateDialog, parent) {
+    : CGameFormView(app, &kOperateDialog, parent, MakeOperateButton) {
     for (const ButtonFace& face : kFaces) {
         QPushButton* button = Button(face.id);
         if (button == nullptr)
@@ -54,10 +63,9 @@ QPushButton* COperateView::Button(int id) const {
 }
 
 void COperateView::LayoutButtons(int cx, int cy) {
+    // The spare button has no command: shown, it would only leave a gap between its neighbours.
     std::array<bool, 4> shown{};
-    if (cx >= 220)
-        shown = {true, true, true, true};
-    else if (cx >= 165)
+    if (cx >= 165)
         shown = {true, true, false, true};
     else if (cx >= 110)
         shown = {false, true, false, true};

@@ -1,7 +1,7 @@
 #pragma once
-// The operation pane above the advert: the rules, settings, spare and close buttons, spread over the
-// pane's width with equal gaps. What does not fit goes out of sight, close last of all, so the way out of
-// the table is always there.
+// The operation pane above the advert: the rules, settings and close buttons, spread over the pane's
+// width with equal gaps (the spare button of the template, which does nothing, stays out of sight). What
+// does not fit goes out of sight, close last of all, so the way out of the table is always there.
 
 #include "framework/GameFormView.h"
 

@@ -2,6 +2,8 @@
 
 #include "net/TextUtil.h"
 
+#include <QScrollBar>
+
 #include <array>
 #include <string>
 
@@ -11,6 +13,7 @@ namespace {
 
 constexpr int kFormatRole = Qt::UserRole + 1;
 constexpr int kDataRole = Qt::UserRole;
+constexpr int kMadeWidthRole = Qt::UserRole + 2;
 
 Qt::Alignment AlignmentOf(int format) {
     switch (format & 3) {
@@ -46,6 +49,50 @@ CReportListCtrl::CReportListCtrl(QWidget* parent) : QTableWidget(parent), m_head
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A vertical scroll bar coming or going changes the width there is.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (m_fitColumns)
+            QMetaObject::invokeMethod(this, [this] { FitColumns(); }, Qt::QueuedConnection);
+    });
+}
+
+void CReportListCtrl::SetFitColumns(bool fit) {
+    m_fitColumns = fit;
+    FitColumns();
+}
+
+int CReportListCtrl::MadeWidth(int column) const {
+    const QTableWidgetItem* header = horizontalHeaderItem(column);
+    return header != nullptr ? header->data(kMadeWidthRole).toInt() : 0;
+}
+
+void CReportListCtrl::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    FitColumns();
+}
+
+void CReportListCtrl::FitColumns() {
+    if (!m_fitColumns || columnCount() == 0)
+        return;
+    long long total = 0;
+    for (int c = 0; c < columnCount(); ++c)
+        total += MadeWidth(c);
+    const int room = viewport()->width();
+    if (total <= 0 || room <= 0)
+        return;
+    if (room >= total) {
+        for (int c = 0; c < columnCount(); ++c)
+            setColumnWidth(c, MadeWidth(c));
+        return;
+    }
+    // The last column takes what the rounding leaves, so the columns end exactly at the edge.
+    int used = 0;
+    for (int c = 0; c + 1 < columnCount(); ++c) {
+        const int width = static_cast<int>(MadeWidth(c) * room / total);
+        setColumnWidth(c, width);
+        used += width;
+    }
+    setColumnWidth(columnCount() - 1, room - used);
 }
 
 void CReportListCtrl::RebuildColumns() {
@@ -119,8 +166,10 @@ int CReportListCtrl::InsertColumn(int position, const QString& title, int format
     auto* header = new QTableWidgetItem(title);
     header->setTextAlignment(AlignmentOf(format));
     header->setData(kFormatRole, format);
+    header->setData(kMadeWidthRole, std::max(width, 0));
     setHorizontalHeaderItem(position, header);
     setColumnWidth(position, std::max(width, 0));
+    FitColumns();
     return position;
 }
 

@@ -75,8 +75,17 @@ public:
     void SetItemSelected(int row, bool selected);
     // The pictures items show by index.
     void SetImageList(std::vector<QIcon> images, QSize size);
+    // On, the columns keep the widths they were made with while the list is wide enough for them all, and
+    // shrink in proportion to fit it when it is narrower, so no column is cut off at the right edge.
+    void SetFitColumns(bool fit);
+    // The width a column was made with.
+    int MadeWidth(int column) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void FitColumns();
     QTableWidgetItem* Cell(int row, int column);
     void ApplyFixedColumns();
 
@@ -85,6 +94,7 @@ private:
     std::array<bool, kMaxColumns> m_fixed{};
     std::uint32_t m_extendedStyle = 0;
     std::vector<QIcon> m_images;
+    bool m_fitColumns = false;
 };
 
 } // namespace controls

@@ -62,6 +62,8 @@ int CGamePlayerView::CreateList() {
     m_list = new controls::CReportListCtrl(this);
     platform::SetDlgCtrlID(m_list, kPlayerListId);
     m_list->AddExtendedStyle(controls::LVS_EX_FULLROWSELECT);
+    // The right column is narrower than the columns together on the usual screens; every column shows.
+    m_list->SetFitColumns(true);
     // The whole list is one selection of rows; the menu and the mouse act on one row at a time.
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setContextMenuPolicy(Qt::NoContextMenu);

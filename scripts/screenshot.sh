@@ -11,6 +11,9 @@ if [ "${1:-}" = "--size" ]; then
   shift 2
 fi
 build=${1:-"$root/build"}
+# Absolute, since the client's folder links the build's skins by it.
+mkdir -p "$build"
+build=$(cd "$build" && pwd)
 picture=${2:-"$build/screenshot.png"}
 title="测试桌 3"
 

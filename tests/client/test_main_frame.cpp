@@ -374,6 +374,13 @@ TEST(MainFrame, TheOperationPaneShowsItsSkinOrTheTableColour) {
         EXPECT_EQ(f.frame->GetRightSplitter()->BarStyle(), controls::SPLIT_STYLE_TILED);
         const QImage picture = f.frame->GetOperateView()->grab().toImage();
         EXPECT_EQ(picture.pixelColor(3, 3), withBitmap ? skinColour : tableColour);
+        // Each shown button has a face of its own over the background: the gold badge, not text alone.
+        for (int id : {client::ID_RULES, client::ID_SETTINGS, client::ID_EXIT}) {
+            const QRect button = f.frame->GetOperateView()->Button(id)->geometry();
+            const QColor face = picture.pixelColor(button.center().x(), button.top() + 6);
+            EXPECT_GT(face.red(), 200) << id;
+            EXPECT_LT(face.blue(), 160) << id;
+        }
         if (withBitmap)
             testsupport::KeepGrab(*f.frame, "main_frame");
     }
@@ -386,7 +393,7 @@ TEST(OperateView, ButtonsSpreadOverTheWidthCloseLastToGo) {
     };
     const Case cases[] = {
         {54, {1004}},       {55, {1004}},       {109, {1004}},      {110, {1002, 1004}},
-        {164, {1002, 1004}}, {165, {1001, 1002, 1004}}, {219, {1001, 1002, 1004}}, {220, {1001, 1002, 1003, 1004}},
+        {164, {1002, 1004}}, {165, {1001, 1002, 1004}}, {219, {1001, 1002, 1004}}, {220, {1001, 1002, 1004}},
     };
     TempDir dir;
     QuietMainApp app(dir.Path());
@@ -407,11 +414,13 @@ TEST(OperateView, ButtonsSpreadOverTheWidthCloseLastToGo) {
         EXPECT_EQ(shown, c.shown);
     }
 
+    // The spare button never shows: three buttons and four equal gaps, none where it would stand.
     pane.LayoutButtons(300, 30);
     std::vector<int> lefts;
-    for (int id : {1001, 1002, 1003, 1004})
+    for (int id : {1001, 1002, 1004})
         lefts.push_back(pane.Button(id)->x());
-    EXPECT_EQ(lefts, (std::vector<int>{16, 87, 158, 229}));
+    EXPECT_EQ(lefts, (std::vector<int>{33, 121, 209}));
+    EXPECT_EQ(pane.Button(1003)->x(), 310);
     EXPECT_EQ(pane.Button(1004)->y(), -3) << "a pane lower than a button cuts it at the top";
     pane.LayoutButtons(54, 50);
     EXPECT_EQ(pane.Button(1004)->x(), 0);

@@ -3,6 +3,9 @@
 #include "controls/ReportList.h"
 #include "support_images.h"
 
+#include <QApplication>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 namespace controls {
@@ -35,6 +38,44 @@ TEST(ReportList, SpecGivesColumnsWithTitlesWidthsAndFormats) {
     list.SetItemSelected(1, true);
     list.show();
     test::Keep(test::Grab(list), "report_list");
+}
+
+TEST(ReportList, FittedColumnsShrinkInProportionToANarrowListAndGrowBackToTheirWidths) {
+    CReportListCtrl list;
+    list.SetColumnSpec(kPlayerSpec);
+    list.RebuildColumns();
+    list.SetFitColumns(true);
+    list.show();
+    const auto columnsEnd = [&] {
+        int end = 0;
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            end += list.columnWidth(c);
+        return end;
+    };
+    for (int width : {280, 200, 441}) {
+        SCOPED_TRACE(width);
+        list.resize(width, 120);
+        QApplication::processEvents();
+        const int room = list.viewport()->width();
+        ASSERT_LT(room, 440);
+        EXPECT_EQ(columnsEnd(), room) << "the last column ends at the edge";
+        EXPECT_EQ(list.columnWidth(0), 140 * room / 440);
+        EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+    }
+    list.resize(600, 120);
+    QApplication::processEvents();
+    EXPECT_EQ(columnsEnd(), 440) << "a wide list keeps the spec's widths";
+    EXPECT_EQ(list.columnWidth(4), 100);
+
+    // Rows enough for a vertical scroll bar take its width from the columns.
+    list.resize(280, 120);
+    for (int row = 0; row < 20; ++row)
+        list.InsertItem(row, QStringLiteral("玩家%1").arg(row));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_TRUE(list.verticalScrollBar()->isVisible());
+    EXPECT_EQ(columnsEnd(), list.viewport()->width());
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
 }
 
 TEST(ReportList, ShortAndOddSpecs) {
