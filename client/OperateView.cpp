@@ -6,6 +6,7 @@
 #include "framework/GameApp.h"
 #include "framework/GameFrameWnd.h"
 #include "framework/GameTableView.h"
+#include "framework/SkinCaptionButton.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SkinLibrary.h"
 #include "resources/OperateDialog.h"
@@ -56,6 +57,7 @@ COperateView::COperateView(framework::CGameApp& app, QWidget* parent)
         const int id = face.id;
         QObject::connect(button, &QPushButton::clicked, this, [this, id] { OnButton(id); });
     }
+    m_skinButton = new framework::CSkinCaptionButton(this);
 }
 
 QPushButton* COperateView::Button(int id) const {
@@ -87,6 +89,10 @@ void COperateView::LayoutButtons(int cx, int cy) {
             button->setGeometry(cx + 10, y, kButtonWidth, kButtonHeight);
         }
     }
+    // The skin menu's button stands in the gap right of the close button, or in the corner where the gap
+    // is too narrow for it.
+    const int skinLeft = gap >= kSkinButtonWidth + 4 ? cx - gap + (gap - kSkinButtonWidth) / 2 : cx - kSkinButtonWidth;
+    m_skinButton->setGeometry(skinLeft, std::max(0, (cy - kSkinButtonHeight) / 2), kSkinButtonWidth, kSkinButtonHeight);
 }
 
 int COperateView::OnSize(int type, int cx, int cy) {

@@ -11,6 +11,10 @@
 
 class QPushButton;
 
+namespace framework {
+class CSkinCaptionButton;
+}
+
 namespace client {
 
 class COperateView : public framework::CGameFormView {
@@ -18,6 +22,9 @@ public:
     // Every button's size in pixels, whatever the template says.
     static constexpr int kButtonWidth = 55;
     static constexpr int kButtonHeight = 36;
+    // The skin menu's button, upright in the gap right of the close button.
+    static constexpr int kSkinButtonWidth = 16;
+    static constexpr int kSkinButtonHeight = 34;
 
     explicit COperateView(framework::CGameApp& app, QWidget* parent = nullptr);
 
@@ -29,6 +36,7 @@ public:
     void OnButton(int id);
 
     QPushButton* Button(int id) const;
+    framework::CSkinCaptionButton* SkinButton() const { return m_skinButton; }
     const QPixmap& GetBackground() const { return m_background; }
 
     int OnSize(int type, int cx, int cy) override;
@@ -37,6 +45,8 @@ public:
                                 platform::MessageBlockPtr block) override;
 
 private:
+    // A child of the pane.
+    framework::CSkinCaptionButton* m_skinButton = nullptr;
     QPixmap m_background;
     QPixmap m_corner;
     int m_buttonWidth = 0;

@@ -58,7 +58,8 @@ inline constexpr unsigned kLobbyWatchMs = 1000;
 inline constexpr unsigned kDelayedCloseMs = 3000;
 inline constexpr int kDefaultHeartbeatSeconds = 60;
 
-// The skin library's caption button sends WM_GAME_SKIN_MENU with its rectangle in screen coordinates.
+// The skin menu's button (CSkinCaptionButton) sends WM_GAME_SKIN_MENU with its rectangle, relative to the
+// frame window's outer top-left corner (the frame opens the menu at its own top plus the rectangle's bottom).
 struct SkinMenuButton {
     int left = 0;
     int top = 0;

@@ -14,6 +14,7 @@
 #include "client/SettingsDlg.h"
 #include "framework/CommMessages.h"
 #include "framework/GameTableView.h"
+#include "framework/SkinCaptionButton.h"
 #include "platform/ui/Messages.h"
 
 #include "tests/support/TempDir.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -293,6 +296,32 @@ TEST(MainFrame, TheSettingsDialogComesUpOnTheScreenUnderItsOwnCaption) {
     EXPECT_EQ(title, QStringLiteral("设置"));
 }
 
+TEST(MainFrame, TheSkinButtonOpensTheSkinMenuOnTheScreenUnderIt) {
+    FrameFixture f;
+    ASSERT_TRUE(f.created);
+    framework::CSkinCaptionButton* button = f.frame->GetOperateView()->SkinButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    ::testing::AssertionResult onScreen = ::testing::AssertionFailure() << "no menu";
+    QRect menu;
+    QTimer::singleShot(0, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (popup == nullptr)
+            return;
+        onScreen = testsupport::IsOnScreen(popup);
+        menu = popup->frameGeometry();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(popup, &escape);
+    });
+    button->click();
+    EXPECT_TRUE(onScreen);
+    const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_EQ(menu.top(), at.bottom() + 1) << "opened under the button";
+    const int screenRight = f.frame->screen()->geometry().right() + 1;
+    EXPECT_EQ(menu.right() + 1, std::min(screenRight, f.frame->frameGeometry().right() + 1))
+        << "right-aligned on the frame's edge, or the screen's";
+}
+
 TEST(MainFrame, TheRulesButtonOpensTheGamesRulesPageOnThePlatformSite) {
     FrameFixture f;
     ASSERT_TRUE(f.created);
@@ -421,6 +450,9 @@ TEST(OperateView, ButtonsSpreadOverTheWidthCloseLastToGo) {
         lefts.push_back(pane.Button(id)->x());
     EXPECT_EQ(lefts, (std::vector<int>{33, 121, 209}));
     EXPECT_EQ(pane.Button(1003)->x(), 310);
+    const QRect skin = pane.SkinButton()->geometry();
+    EXPECT_GE(skin.left(), pane.Button(1004)->geometry().right() + 2) << "in the gap right of the close button";
+    EXPECT_LE(skin.right(), 297);
     EXPECT_EQ(pane.Button(1004)->y(), -3) << "a pane lower than a button cuts it at the top";
     pane.LayoutButtons(54, 50);
     EXPECT_EQ(pane.Button(1004)->x(), 0);
