@@ -22,7 +22,47 @@ framework::PlayerInfo Player(int userId, int chair, int tableNo, int lookOn, con
     return p;
 }
 
+struct TablePeople {
+    std::vector<framework::PlayerInfo> players;
+    std::vector<framework::PlayerInfo> onlookers;
+};
+
+TablePeople PeopleAt(const LobbyOptions& o) {
+    TablePeople people;
+    const int ownChair = o.dataChair.value_or(o.chair);
+    for (int chair = 0; chair < 3; ++chair) {
+        if (chair == ownChair && !o.lookOn)
+            people.players.push_back(Player(o.userId, chair, o.tableNo, 0, "本人"));
+        else
+            people.players.push_back(Player(o.userId + 100 + chair, chair, o.tableNo, 0, "玩家" + std::to_string(chair)));
+    }
+    if (o.lookOn)
+        people.onlookers.push_back(Player(o.userId, ownChair, o.tableNo, 1, "本人"));
+    return people;
+}
+
 } // namespace
+
+std::optional<std::vector<std::uint8_t>> BuildPlayerDetails(const LobbyOptions& o, std::int32_t userId) {
+    const TablePeople people = PeopleAt(o);
+    for (const auto* list : {&people.players, &people.onlookers}) {
+        for (framework::PlayerInfo p : *list) {
+            if (p.userId != userId)
+                continue;
+            // The lobby knows more of a player than the table data carries: his record of games.
+            p.SetLevelName("新手");
+            p.score = 120;
+            p.wins = 12;
+            p.losses = 8;
+            p.draws = 1;
+            p.experienceMinutes = 300;
+            std::vector<std::uint8_t> out;
+            framework::AppendRecord(out, p);
+            return out;
+        }
+    }
+    return std::nullopt;
+}
 
 std::vector<std::uint8_t> BuildTablePayload(const LobbyOptions& o) {
     framework::GameInfo game;
@@ -36,17 +76,9 @@ std::vector<std::uint8_t> BuildTablePayload(const LobbyOptions& o) {
     framework::SetFieldText(game.advertBase, "http://127.0.0.1");
     framework::SetFieldText(game.noticeBase, "http://127.0.0.1");
 
-    const int ownChair = o.dataChair.value_or(o.chair);
-    std::vector<framework::PlayerInfo> players;
-    std::vector<framework::PlayerInfo> onlookers;
-    for (int chair = 0; chair < 3; ++chair) {
-        if (chair == ownChair && !o.lookOn)
-            players.push_back(Player(o.userId, chair, o.tableNo, 0, "本人"));
-        else
-            players.push_back(Player(o.userId + 100 + chair, chair, o.tableNo, 0, "玩家" + std::to_string(chair)));
-    }
-    if (o.lookOn)
-        onlookers.push_back(Player(o.userId, ownChair, o.tableNo, 1, "本人"));
+    const TablePeople people = PeopleAt(o);
+    const std::vector<framework::PlayerInfo>& players = people.players;
+    const std::vector<framework::PlayerInfo>& onlookers = people.onlookers;
 
     framework::TableInfo table;
     std::memset(&table, 0, sizeof table);

@@ -1,6 +1,7 @@
 // A small client for the lobby-link tests: it reads the command-line record the way the game does, joins
-// the lobby's link, attaches its main window, takes the enciphered table data, answers with its report and
-// then watches the lobby until it has gone.
+// the lobby's link, attaches its main window, takes the enciphered table data, asks for the details of a
+// stranger and of the player at the next chair, answers the details with its report and then watches the
+// lobby until it has gone.
 //
 // Exit codes: 0 the lobby's going was noticed after the attach; 2 a bad record or no link; 4 overstayed.
 
@@ -75,6 +76,8 @@ public:
 
 private:
     LRESULT OnCopyData(WPARAM sender, const CopyData* copy) {
+        if (copy && copy->dwData == framework::LOBBY_DATA_PLAYER_INFO)
+            return OnPlayerDetails(copy->bytes);
         if (!copy || copy->dwData != framework::LOBBY_DATA_TABLE)
             return 0;
         const auto plain = framework::DecipherLobbyData(framework::DefaultLobbyKey(), copy->bytes);
@@ -84,7 +87,25 @@ private:
             " area=" + m_tables.Game().AreaName() + " room=" + m_tables.Game().RoomName() +
             " me=" + framework::DisplayNameOf(self) + " level0=" + m_tables.GetLevelName(0));
         if (accepted)
-            PostMessage(GetSafeHwnd(), kSendReport);
+            AskForDetails();
+        return 1;
+    }
+
+    // Nobody has user id 1: the lobby answers only the second request.
+    void AskForDetails() {
+        const framework::PlayerInfo& next = m_tables.Chairs()[static_cast<std::size_t>((m_seat.own.chair + 1) % 3)];
+        for (const std::int32_t userId : {1, next.userId})
+            PostMessage(m_seat.lobbyWnd, framework::kWmGameLobbyPlayerInfo, ToWParam(GetSafeHwnd()), userId);
+    }
+
+    LRESULT OnPlayerDetails(const std::vector<std::uint8_t>& enciphered) {
+        const auto plain = framework::DecipherLobbyData(framework::DefaultLobbyKey(), enciphered);
+        const auto player = framework::ReadRecord<framework::PlayerInfo>(plain);
+        if (!player)
+            return 0;
+        Say("details of " + player->UserName() + " user=" + std::to_string(player->userId) +
+            " wins=" + std::to_string(player->wins) + " level=" + player->LevelName());
+        PostMessage(GetSafeHwnd(), kSendReport);
         return 1;
     }
 

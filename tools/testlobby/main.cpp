@@ -1,6 +1,7 @@
 // The test lobby: listens on the lobby link, starts the client with a command-line record, hands it the
-// enciphered table data once it attaches, logs every message it receives and, at the end (or on request
-// right after the table data), vanishes, which the client must notice.
+// enciphered table data once it attaches, answers its requests for a player's details with that player's
+// record, logs every message it receives and, at the end (or on request right after the table data),
+// vanishes, which the client must notice.
 
 #include "ChildProcess.h"
 #include "LobbyOptions.h"
@@ -12,7 +13,9 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -68,6 +71,8 @@ struct ClientState {
     std::condition_variable changed;
     std::optional<std::uint32_t> mainWnd;
     bool reported = false;
+    // The user ids whose details the client asked for, not answered yet.
+    std::deque<std::int32_t> detailsAsked;
 
     template <class Predicate>
     bool WaitFor(std::uint32_t timeoutMs, Predicate done) {
@@ -104,6 +109,38 @@ std::optional<Listener> Listen(Log& log) {
     return std::nullopt;
 }
 
+// Answers the client's requests for a player's details, as the lobby does, until the client reports its
+// end. The answers go from here, not from the link's reader: that thread has to stay free for the
+// client's replies.
+bool AnswerUntilReported(const tools::LobbyOptions& options, ClientState& state, platform::CLobbyLinkPeer& peer,
+                         const framework::LobbyKey& key, std::uint32_t lobbyWnd, Log& log) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs);
+    for (;;) {
+        std::int32_t userId = 0;
+        {
+            std::unique_lock lock(state.mutex);
+            if (!state.changed.wait_until(lock, deadline,
+                                          [&] { return state.reported || !state.detailsAsked.empty(); }))
+                return false;
+            if (state.reported)
+                return true;
+            userId = state.detailsAsked.front();
+            state.detailsAsked.pop_front();
+        }
+        const auto details = tools::BuildPlayerDetails(options, userId);
+        if (!details) {
+            log.Line("no player with user id " + std::to_string(userId));
+            continue;
+        }
+        platform::LinkMessage message{*state.mainWnd, kWmCopyData, lobbyWnd, 0,
+                                      platform::LinkCopyData{framework::LOBBY_DATA_PLAYER_INFO,
+                                                             framework::EncipherLobbyData(key, *details)}};
+        const auto answer = peer.Send(message, kSendTimeoutMs);
+        log.Line("sent the details of user " + std::to_string(userId) + ", answer " +
+                 (answer ? std::to_string(*answer) : std::string("none")));
+    }
+}
+
 int Run(const tools::LobbyOptions& options, Log& log) {
     auto listener = Listen(log);
     if (!listener)
@@ -135,6 +172,8 @@ int Run(const tools::LobbyOptions& options, Log& log) {
                 std::lock_guard lock(state.mutex);
                 if (m.message == framework::kWmGameLobbyAttach)
                     state.mainWnd = static_cast<std::uint32_t>(m.wParam);
+                if (m.message == framework::kWmGameLobbyPlayerInfo)
+                    state.detailsAsked.push_back(static_cast<std::int32_t>(m.lParam));
                 if (m.message == kWmCopyData && m.copyData &&
                     (m.copyData->kind == framework::LOBBY_REPORT_EXIT ||
                      m.copyData->kind == framework::LOBBY_REPORT_EXIT_INGAME))
@@ -166,8 +205,7 @@ int Run(const tools::LobbyOptions& options, Log& log) {
             peer->Send(close, kPostTimeoutMs);
             log.Line("closed the client's window");
         }
-        if (!options.vanishAfterTable &&
-            !state.WaitFor(options.timeoutMs, [&] { return state.reported; })) {
+        if (!options.vanishAfterTable && !AnswerUntilReported(options, state, *peer, key, listener->lobbyWnd, log)) {
             log.Line("no report from the client");
             result = 1;
         }
