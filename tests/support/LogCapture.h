@@ -24,7 +24,7 @@ public:
 
     const std::string& Dir() const { return m_dir.Path(); }
 
-    // Everything written, every file of the folder in name order.
+    // Everything written, every log file of the folder in name order.
     std::string Text() const { return ReadLogText(m_dir.Path()); }
     // The lines without their date and time stamps.
     std::vector<std::string> Lines() const { return LogLines(Text()); }
@@ -34,7 +34,7 @@ public:
         std::vector<std::filesystem::path> files;
         std::error_code ignored;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ignored))
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && entry.path().extension() == ".log")
                 files.push_back(entry.path());
         std::sort(files.begin(), files.end());
         std::string all;
