@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace framework {
 
 namespace {
@@ -45,6 +47,7 @@ bool CLookOnRequestDlg::OnInitDialog() {
     if (!CSlideNotifyDlg::OnInitDialog())
         return false;
     LoadPortrait();
+    LayOutCaption();
     for (int id : {resources::IDC_LOOKON_AGREE, resources::IDC_LOOKON_REFUSE})
         if (auto* link = dynamic_cast<controls::CHyperLink*>(platform::GetDlgItem(this, id)))
             link->SetColors(kBlack, kBlack, kWhite);
@@ -54,6 +57,34 @@ bool CLookOnRequestDlg::OnInitDialog() {
         name->setText(m_requesterName);
     }
     return true;
+}
+
+void CLookOnRequestDlg::LayOutCaption() {
+    // The template's caption under the portrait breaks its own lines, and the dialog units of our font
+    // leave it too narrow for them: wrapped again it ran one character a line into the links. It keeps
+    // its lines, gets the width they take and a little room from the edge; what stands right of it moves
+    // over if it would touch.
+    QLabel* caption = nullptr;
+    for (QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (platform::GetDlgCtrlID(label) == platform::IDC_STATIC && label->text().contains(QLatin1Char('\n')))
+            caption = label;
+    if (caption == nullptr)
+        return;
+    constexpr int kEdge = 4;
+    constexpr int kGap = 8;
+    caption->setWordWrap(false);
+    const QSize needed = caption->sizeHint();
+    caption->setGeometry(kEdge, caption->y(), std::max(caption->width(), needed.width()),
+                         std::max(caption->height(), needed.height()));
+    const int shift = std::max(0, caption->geometry().right() + kGap - ItemLeft(resources::IDC_LOOKON_AGREE));
+    for (int id : {resources::IDC_LOOKON_NAME, resources::IDC_LOOKON_AGREE, resources::IDC_LOOKON_REFUSE})
+        if (QWidget* item = platform::GetDlgItem(this, id))
+            item->move(item->x() + shift, item->y());
+}
+
+int CLookOnRequestDlg::ItemLeft(int id) const {
+    const QWidget* item = platform::GetDlgItem(this, id);
+    return item != nullptr ? item->x() : 0;
 }
 
 void CLookOnRequestDlg::LoadPortrait() {

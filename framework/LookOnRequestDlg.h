@@ -27,6 +27,9 @@ public:
 
     // The requester's picture, or the default portrait when it can't be read.
     void LoadPortrait();
+    // The caption keeps the lines it was written with, clear of the edge and of the links.
+    void LayOutCaption();
+    int ItemLeft(int id) const;
     void Answer(bool agree);
 
     std::uint32_t RequesterId() const { return m_requesterId; }

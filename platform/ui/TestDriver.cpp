@@ -238,13 +238,17 @@ std::optional<QJsonValue> CTestDriver::Handle(const std::string& line) {
             int y = 0;
             std::string which = "left";
             if (!(words >> x >> y))
-                return Error("click WIN X Y [right]");
+                return Error("click WIN X Y [right|double]");
             words >> which;
             const Qt::MouseButton button = which == "right" ? Qt::RightButton : Qt::LeftButton;
-            input = [win, x, y, button] {
+            const bool twice = which == "double";
+            input = [win, x, y, button, twice] {
                 if (QWindow* window = FindWindow(win)) {
                     QTest::mouseMove(window, QPoint(x, y));
-                    QTest::mouseClick(window, button, Qt::NoModifier, QPoint(x, y));
+                    if (twice)
+                        QTest::mouseDClick(window, button, Qt::NoModifier, QPoint(x, y));
+                    else
+                        QTest::mouseClick(window, button, Qt::NoModifier, QPoint(x, y));
                 }
             };
         } else if (command == "key") {

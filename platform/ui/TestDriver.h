@@ -5,7 +5,8 @@
 //
 //   state                   {"changes":N,"ticks":T,"windows":[...],<each section's name>:...}
 //   next N MS               {"changes":M} as soon as M > N, or after MS real milliseconds
-//   click WIN X Y [right]   a press and a release at (X, Y) of the platform window WIN
+//   click WIN X Y [right|double]  a press and a release at (X, Y) of the platform window WIN (a double
+//                           click: two, as one double click)
 //   key WIN KEY             a key press and release (KEY as Qt names it: Return, Escape, Space, A)
 //   close WIN               the window system's close of WIN
 //   advance MS              moves the program's clock MS milliseconds on

@@ -1,4 +1,5 @@
 #include "support_table_run.h"
+#include "support_x_screen.h"
 
 #include "net/PacketKey.h"
 #include "tools/testserver/core/GameProtocol.h"
@@ -42,9 +43,9 @@ TableClient::TableClient(const std::string& home, std::uint16_t port, const Clie
                                   "--chair", std::to_string(options.chair),
                                   "--lookon", std::to_string(options.lookOn)};
     args.insert(args.end(), options.lobbyArgs.begin(), options.lobbyArgs.end());
-    m_lobby = std::make_unique<testsupport::StartedProgram>(
-        args, std::vector<std::string>{"QT_QPA_PLATFORM=offscreen", "KMQT_APP_DIR=" + home,
-                                       "XDG_RUNTIME_DIR=" + runtime, m_driver->Environment()});
+    std::vector<std::string> environment = options.display.empty() ? e2etest::ClientDisplayEnvironment() : options.display;
+    environment.insert(environment.end(), {"KMQT_APP_DIR=" + home, "XDG_RUNTIME_DIR=" + runtime, m_driver->Environment()});
+    m_lobby = std::make_unique<testsupport::StartedProgram>(args, environment);
     m_driver->Accept();
 }
 

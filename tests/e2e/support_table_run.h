@@ -23,6 +23,9 @@ struct ClientOptions {
     int lookOn = 0;
     // More of the test lobby's command line (--options-a N, say).
     std::vector<std::string> lobbyArgs;
+    // Where the client shows its windows ("QT_QPA_PLATFORM=xcb", "DISPLAY=:N"); unset, the X screen that
+    // CI names in KMQT_E2E_DISPLAY, or the headless platform.
+    std::vector<std::string> display;
 };
 
 // One kmqt through its test lobby.

@@ -2,6 +2,8 @@
 // the client connects, passes the version check, shows its window and tells the lobby of it, takes the
 // table data, and when the lobby closes its window it reports to the lobby and ends; then the lobby ends.
 
+#include "support_x_screen.h"
+
 #include "net/PacketKey.h"
 #include "tests/support/ProgramRun.h"
 #include "tests/support/TempDir.h"
@@ -19,6 +21,11 @@ namespace {
 
 bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
 }
 
 } // namespace
@@ -41,7 +48,8 @@ TEST(ClientRun, StartsThroughTheLobbyConnectsReportsAndEndsInOrder) {
     const testsupport::ProgramRun lobby = testsupport::RunProgram({build + "/tools/testlobby/testlobby", "--client", build + "/client/kmqt", "--port",
                                   std::to_string(server.GetPort()), "--title", "e2e table", "--timeout", "20000",
                                   "--close-after-table", "300"},
-                                 {"QT_QPA_PLATFORM=offscreen", "KMQT_APP_DIR=" + home.Path(), "XDG_RUNTIME_DIR=" + runtime},
+                                 Joined(e2etest::ClientDisplayEnvironment(),
+                                        {"KMQT_APP_DIR=" + home.Path(), "XDG_RUNTIME_DIR=" + runtime}),
                                  true);
     SCOPED_TRACE(lobby.output);
     EXPECT_TRUE(Has(lobby.output, "client on the link"));

@@ -132,6 +132,24 @@ TEST_F(LookOnPopup, ShowsTheNameInWhiteAndTheAnswersAsBlackLinks) {
     RunToTheEnd(popup);
 }
 
+TEST_F(LookOnPopup, TheCaptionKeepsItsTwoLinesClearOfTheEdgeAndOfTheAnswers) {
+    QPointer<CLookOnRequestDlg> popup = Make(42);
+    QLabel* caption = nullptr;
+    for (QLabel* label : popup->findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("请求\n看牌"))
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    const QFontMetrics metrics(caption->font());
+    EXPECT_GE(caption->width(), metrics.horizontalAdvance(QStringLiteral("请求"))) << "no line wraps again";
+    EXPECT_GE(caption->height(), 2 * metrics.height());
+    EXPECT_GE(caption->x(), 2);
+    for (int id : {resources::IDC_LOOKON_NAME, resources::IDC_LOOKON_AGREE, resources::IDC_LOOKON_REFUSE})
+        EXPECT_GT(Item(popup, id)->x(), caption->geometry().right()) << id;
+    EXPECT_LE(Item(popup, resources::IDC_LOOKON_REFUSE)->geometry().right(), popup->width()) << "still inside";
+    popup->SlideOut();
+    RunToTheEnd(popup);
+}
+
 TEST_F(LookOnPopup, PortraitIsTheRequestersPictureOrTheDefault) {
     QImage own(32, 32, QImage::Format_RGB32);
     own.fill(QColor(200, 40, 40));

@@ -132,6 +132,12 @@ public:
         return answer.contains("queued");
     }
     bool Click(const DriverControl& control) { return Click(control.win, control.CenterX(), control.CenterY()); }
+    bool DoubleClick(qint64 win, int x, int y) {
+        const QJsonObject answer =
+            Ask("click " + std::to_string(win) + " " + std::to_string(x) + " " + std::to_string(y) + " double");
+        EXPECT_TRUE(answer.contains("queued")) << "click refused: " << answer["error"].toString().toStdString();
+        return answer.contains("queued");
+    }
     bool Key(qint64 win, const std::string& key) {
         const QJsonObject answer = Ask("key " + std::to_string(win) + " " + key);
         EXPECT_TRUE(answer.contains("queued")) << "key refused: " << answer["error"].toString().toStdString();

@@ -1,0 +1,145 @@
+// The client's windows as a player finds them: the main window and each dialog it opens come up on the
+// screen (their platform windows shown and exposed, with a size) under their own titles; and on a real X
+// server the main window covers the screen under the table's title, drawn with its seats and the
+// operation pane's buttons.
+
+#include "support_table_run.h"
+#include "support_x_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QSet>
+
+namespace {
+
+using testsupport::DriverControl;
+using testsupport::DriverLink;
+
+bool ShownTitled(const QJsonObject& window, const QString& title) {
+    return window["title"].toString() == title && window["exposed"].toBool() && window["w"].toInt() > 0 &&
+           window["h"].toInt() > 0;
+}
+
+std::optional<QJsonObject> WindowTitled(const QJsonObject& state, const QString& title) {
+    return DriverLink::FindWindow(state, [&](const QJsonObject& w) { return ShownTitled(w, title); });
+}
+
+// Waits for a shown window of that title and closes it with Escape, as a player would.
+void ExpectShownThenEscape(DriverLink& driver, const QString& title) {
+    const auto state = driver.WaitFor(title.toStdString(), [&](const QJsonObject& s) { return WindowTitled(s, title).has_value(); });
+    ASSERT_TRUE(state) << title.toStdString();
+    const qint64 win = (*WindowTitled(*state, title))["win"].toInteger();
+    ASSERT_TRUE(driver.Key(win, "Escape"));
+    EXPECT_TRUE(driver.WaitFor(title.toStdString() + " gone",
+                               [&](const QJsonObject& s) { return !WindowTitled(s, title).has_value(); }));
+}
+
+std::optional<QJsonObject> MenuWindow(const QJsonObject& state) {
+    return DriverLink::FindWindow(state, [](const QJsonObject& w) {
+        return w["class"].toString().contains("Menu") && w["exposed"].toBool() && w["w"].toInt() > 0;
+    });
+}
+
+} // namespace
+
+TEST(WindowsOnScreen, TheMainWindowAndEachDialogItOpensComeUpUnderTheirTitles) {
+    e2e::TableRun run;
+    auto client = run.StartClient();
+    DriverLink& driver = client->Driver();
+    const auto shown = client->WaitForTable();
+    ASSERT_TRUE(shown);
+    const auto main = DriverLink::FindWindow(*shown, e2e::IsMainWindow);
+    ASSERT_TRUE(main);
+    EXPECT_TRUE((*main)["exposed"].toBool());
+    const qint64 mainWin = (*main)["win"].toInteger();
+
+    // The settings from the operation pane.
+    const auto settings = DriverLink::FindButton(*shown, QStringLiteral("设置"));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(driver.Click(*settings));
+    ExpectShownThenEscape(driver, QStringLiteral("设置"));
+
+    // The skin menu from its button.
+    const auto skins = DriverLink::FindButton(driver.State(), QStringLiteral("皮肤"));
+    ASSERT_TRUE(skins);
+    ASSERT_TRUE(driver.Click(*skins));
+    const auto menu = driver.WaitFor("the skin menu", [](const QJsonObject& s) { return MenuWindow(s).has_value(); });
+    ASSERT_TRUE(menu);
+    const QJsonObject menuWindow = *MenuWindow(*menu);
+    EXPECT_EQ(menuWindow["y"].toInt(), (*main)["y"].toInt() + skins->item["y"].toInt() + skins->item["h"].toInt())
+        << "under its button";
+    ASSERT_TRUE(driver.Key(menuWindow["win"].toInteger(), "Escape"));
+    EXPECT_TRUE(driver.WaitFor("the menu gone", [](const QJsonObject& s) { return !MenuWindow(s).has_value(); }));
+
+    // A double click on the second row of the player list asks the lobby, whose answer opens the details.
+    const auto list = DriverLink::FindControl(driver.State(), 1, e2e::IsMainWindow);
+    ASSERT_TRUE(list);
+    const int headerAndRow = 24 + 34 + 17;
+    ASSERT_TRUE(driver.DoubleClick(mainWin, list->item["x"].toInt() + 60, list->item["y"].toInt() + headerAndRow));
+    ExpectShownThenEscape(driver, QStringLiteral("详细信息"));
+
+    ASSERT_TRUE(driver.Close(mainWin));
+    EXPECT_EQ(client->WaitForEnd(), 0) << client->Lobby().Output();
+    EXPECT_NE(client->Lobby().Output().find("sent the details of user 1102"), std::string::npos)
+        << "the player of the second row; " << client->Lobby().Output();
+}
+
+namespace {
+
+int DistinctColours(const QImage& picture) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 3)
+        for (int x = 0; x < picture.width(); x += 3)
+            colours.insert(picture.pixel(x, y));
+    return static_cast<int>(colours.size());
+}
+
+} // namespace
+
+class WindowsOnXScreen : public ::testing::TestWithParam<QSize> {};
+
+TEST_P(WindowsOnXScreen, TheMainWindowCoversTheScreenUnderTheTablesTitleDrawnWithItsButtons) {
+    const QSize size = GetParam();
+    e2etest::XScreen screen(size.width(), size.height());
+    ASSERT_TRUE(screen.Started()) << "no private X screen";
+    e2e::TableRun run;
+    e2e::ClientOptions options;
+    options.display = screen.Environment();
+    auto client = run.StartClient(options);
+    DriverLink& driver = client->Driver();
+    const auto shown = client->WaitForTable();
+    ASSERT_TRUE(shown) << client->Lobby().Output();
+
+    // What the X server itself says of the window.
+    const auto window = screen.WaitForViewable("e2e table", 30000);
+    ASSERT_TRUE(window) << client->Lobby().Output();
+    EXPECT_EQ(QRect(window->x, window->y, window->width, window->height), QRect(QPoint(0, 0), size));
+
+    // Drawn: the operation pane's buttons have their faces where the window says they are.
+    const auto drawn = driver.WaitFor("the operation pane's buttons", [](const QJsonObject& s) {
+        return DriverLink::FindButton(s, QStringLiteral("退出")).has_value();
+    });
+    ASSERT_TRUE(drawn);
+    const QImage picture =
+        screen.Picture(*window, "x_screen_" + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), size);
+    EXPECT_GT(DistinctColours(picture), 100) << "not a blank picture";
+    for (const char* text : {"规则", "设置", "退出"}) {
+        const auto button = DriverLink::FindButton(*drawn, QString::fromUtf8(text));
+        ASSERT_TRUE(button) << text;
+        const QColor face = picture.pixelColor(button->CenterX(), button->item["y"].toInt() + 6);
+        EXPECT_GT(face.red(), 200) << text;
+        EXPECT_LT(face.blue(), 160) << text;
+    }
+
+    ASSERT_TRUE(driver.Close(DriverLink::FindWindow(*shown, e2e::IsMainWindow)->value("win").toInteger()));
+    EXPECT_EQ(client->WaitForEnd(), 0) << client->Lobby().Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowsOnXScreen, ::testing::Values(QSize(1024, 768), QSize(1280, 1024)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         });
