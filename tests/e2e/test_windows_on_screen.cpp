@@ -135,6 +135,20 @@ TEST_P(WindowsOnXScreen, TheMainWindowCoversTheScreenUnderTheTablesTitleDrawnWit
         EXPECT_LT(face.blue(), 160) << text;
     }
 
+    // The seat bars lie wholly inside the window: each shows the black frame of both its long sides, the
+    // bottom one its lower edge on the window's last row.
+    const QJsonObject table = DriverLink::Table(*drawn)["rect"].toObject();
+    const int left = table["x"].toInt();
+    const int top = table["y"].toInt();
+    const int w = table["w"].toInt();
+    const int h = table["h"].toInt();
+    EXPECT_LE(top + h, size.height()) << "the table ends inside the window";
+    const auto black = [&](int x, int y) { return picture.pixelColor(x, y) == QColor(0, 0, 0); };
+    EXPECT_TRUE(black(left + w / 2, top + h - 24)) << "the bottom bar's upper edge";
+    EXPECT_TRUE(black(left + w / 2, top + h - 1)) << "the bottom bar's lower edge";
+    EXPECT_TRUE(black(left, top + h / 2) && black(left + 23, top + h / 2)) << "the left bar";
+    EXPECT_TRUE(black(left + w - 24, top + h / 2) && black(left + w - 1, top + h / 2)) << "the right bar";
+
     ASSERT_TRUE(driver.Close(DriverLink::FindWindow(*shown, e2e::IsMainWindow)->value("win").toInteger()));
     EXPECT_EQ(client->WaitForEnd(), 0) << client->Lobby().Output();
 }
