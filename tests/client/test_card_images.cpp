@@ -192,7 +192,23 @@ TEST(CardImages, SheetOfEveryFaceAndTheBacksToLookAt) {
     // The corners and courts at three times their size, where a stray pixel shows.
     client::test::Keep(sheet.copy(6 + 7 * 77, 6, 5 * 77, 2 * 102).scaled(3 * 5 * 77, 3 * 2 * 102),
                        QStringLiteral("card_faces_zoomed"));
-    EXPECT_EQ(sheet.width(), 6 + 13 * 77);
+    ASSERT_EQ(sheet.width(), 6 + 13 * 77);
+    // Each face at its place on the sheet: the library's picture where the mask keeps the card, the cloth
+    // where the mask rounds the corners off.
+    const QRgb cloth = sheet.pixel(0, 0);
+    for (int k = 0; k < upright.size(); ++k) {
+        const QPoint at(6 + (k % 13) * 77, 6 + (k / 13) * 102);
+        const QImage face = LoadCardBitmap(k < kCardCount ? kCardFaceUpright + k : kCardBackUpright);
+        int differing = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) {
+                const QRgb want = IsWhite(uprightMask.pixel(x, y)) ? cloth : face.pixel(x, y);
+                differing += (sheet.pixel(at + QPoint(x, y)) & 0xFFFFFF) != (want & 0xFFFFFF);
+            }
+        EXPECT_EQ(differing, 0) << "card " << k;
+        EXPECT_EQ(sheet.pixel(at), cloth) << "card " << k << ": a rounded corner";
+        EXPECT_NE(sheet.pixel(at + QPoint(35, 48)), cloth) << "card " << k << ": its middle";
+    }
 
     QList<QImage> small;
     for (int id : {kCardFaceSideways + 0, kCardFaceSideways + 20, kCardFaceSideways + 45, kCardFaceSideways + 52,

@@ -9,15 +9,19 @@
 #include "controls/ChatRichEdit.h"
 #include "controls/IconButton.h"
 #include "platform/ui/Messages.h"
+#include "tests/support/Ink.h"
 
 #include <QComboBox>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 using namespace panetest;
 
@@ -151,6 +155,34 @@ TEST(ChatPane, FaceButtonShowsTheGamesIconAndThePaneLooksRight) {
     f.frame->show();
     Settle();
     KeepGrab(*f.chat, "game_chat_pane");
+
+    // The face button shows the game's icon: its commonest opaque colour is on the button.
+    controls::CIconButton& button = *f.chat->GetFaceButton();
+    const QImage icon = button.HotIcon().convertToFormat(QImage::Format_ARGB32);
+    std::map<QRgb, int> colours;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            if (qAlpha(icon.pixel(x, y)) == 255)
+                ++colours[icon.pixel(x, y) | 0xFF000000];
+    ASSERT_FALSE(colours.empty());
+    const QRgb signature =
+        std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    const QImage face = button.grab().toImage();
+    EXPECT_GT(testsupport::InkOf(face, face.rect(), signature).count, colours[signature] / 2);
+    // The base score is the only red in the log, and it stands on the bout line, the first.
+    controls::CChatRichEdit& log = *f.chat->GetLog();
+    const QImage lines = log.viewport()->grab().toImage();
+    const testsupport::Ink red =
+        testsupport::InkWhere(lines, lines.rect(), [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; });
+    EXPECT_GT(red.count, 10);
+    const QRectF first = log.document()->documentLayout()->blockBoundingRect(log.document()->firstBlock());
+    EXPECT_GE(red.box.top(), static_cast<int>(first.top()));
+    EXPECT_LE(red.box.bottom(), static_cast<int>(first.bottom()) + 1);
+    EXPECT_GT(red.box.left(), lines.width() / 8) << "after the opening text";
+    // The other two lines have ink of their own.
+    const QRectF third = log.document()->documentLayout()->blockBoundingRect(log.document()->firstBlock().next().next());
+    EXPECT_GT(testsupport::InkWhere(lines, third.toAlignedRect(), [](QRgb p) { return qGray(p) < 160; }).count, 20);
 }
 
 TEST(ChatPane, ThePlaceholderIsBlankWhite) {

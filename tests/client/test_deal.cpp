@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,27 @@ using dealtest::RecordingHooks;
 
 // Thirteen cards of a hand, in the server's order (not sorted).
 constexpr std::initializer_list<int> kOwnCards = {14, 3, 40, 27, 8, 51, 1, 22, 35, 10, 45, 5, 30};
+
+// What of a card in a fanned hand its right-hand (or upper) neighbour leaves to be seen.
+QRect UncoveredStrip(int pos) {
+    switch (pos) {
+    case POS_LEFT: return QRect(0, 0, 68, 12);
+    case POS_TOP: return QRect(38, 0, 12, 68);
+    case POS_RIGHT: return QRect(0, 38, 68, 12);
+    default: return QRect(0, 0, 15, 96);
+    }
+}
+
+// Whether the image shows the picture's part `part` at `at` plus that part's offset, wherever the card's
+// mask keeps the card.
+bool Shows(const QImage& image, QPoint at, const QImage& picture, const QRect& part) {
+    const QImage mask = platform::PaintCardMask(picture.size());
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            if (qGray(mask.pixel(x, y)) < 128 && image.pixel(at + QPoint(x, y)) != picture.pixel(x, y))
+                return false;
+    return true;
+}
 
 class DealTest : public ::testing::Test {
 protected:
@@ -306,27 +329,6 @@ protected:
         return image;
     }
     const platform::CardPictureSet& pictures() const { return area.GetPictures(); }
-
-    // What of a card in a fanned hand its right-hand (or upper) neighbour leaves to be seen.
-    static QRect UncoveredStrip(int pos) {
-        switch (pos) {
-        case POS_LEFT: return QRect(0, 0, 68, 12);
-        case POS_TOP: return QRect(38, 0, 12, 68);
-        case POS_RIGHT: return QRect(0, 38, 68, 12);
-        default: return QRect(0, 0, 15, 96);
-        }
-    }
-
-    // Whether the image shows the picture's part `part` at `at` plus that part's offset, wherever the
-    // card's mask keeps the card.
-    static bool Shows(const QImage& image, QPoint at, const QImage& picture, const QRect& part) {
-        const QImage mask = platform::PaintCardMask(picture.size());
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            for (int x = part.left(); x <= part.right(); ++x)
-                if (qGray(mask.pixel(x, y)) < 128 && image.pixel(at + QPoint(x, y)) != picture.pixel(x, y))
-                    return false;
-        return true;
-    }
 };
 
 TEST_F(CardDrawingTest, InEveryRowTheCardOnTheRightLiesOnTop) {
@@ -406,13 +408,67 @@ TEST_F(DealTest, ADealtTableToLookAt) {
     area.SetCardRaised(POS_BOTTOM, 5, 1);
     const QImage table = client::test::Grab(view);
     client::test::Keep(table, QStringLiteral("dealt_table"));
-    EXPECT_EQ(table.size(), QSize(800, 600));
+    ASSERT_EQ(table.size(), QSize(800, 600));
+    using Set = platform::CardPictureSet;
+    const platform::CardPictureSet& pictures = area.GetPictures();
+    // Every card where its area's slot says, showing what of its own picture its neighbour leaves: the own
+    // hand face up (the raised card higher up), the left hand's faces sideways, the right hand's backs, and
+    // the cards played at the right and at the bottom.
+    struct Row {
+        const char* name;
+        QPoint origin;
+        const HandSlots& cards;
+        std::function<const QImage&(int id)> picture;
+        QRect strip; // what of a card the one lying on it leaves uncovered
+        int step;    // +1: the next card on screen lies to the right or below, -1: above
+    };
+    const Row rows[] = {
+        {"own hand", area.GetHandRect(POS_BOTTOM).topLeft(), area.HeldSlots(POS_BOTTOM),
+         [&](int id) -> const QImage& { return pictures.Upright(id); }, UncoveredStrip(POS_BOTTOM), 1},
+        {"left hand", area.GetHandRect(POS_LEFT).topLeft(), area.HeldSlots(POS_LEFT),
+         [&](int id) -> const QImage& { return pictures.Sideways(id); }, UncoveredStrip(POS_LEFT), 1},
+        {"right hand", area.GetHandRect(POS_RIGHT).topLeft(), area.HeldSlots(POS_RIGHT),
+         [&](int) -> const QImage& { return pictures.GetBack(Set::BACK_RIGHT); }, UncoveredStrip(POS_RIGHT), -1},
+        {"played right", area.GetPlayedRect(POS_RIGHT).topLeft(), area.PlayedSlots(POS_RIGHT),
+         [&](int id) -> const QImage& { return pictures.Upright(id); }, QRect(0, 0, 14, 96), 1},
+        {"played bottom", area.GetPlayedRect(POS_BOTTOM).topLeft(), area.PlayedSlots(POS_BOTTOM),
+         [&](int id) -> const QImage& { return pictures.Upright(id); }, QRect(0, 0, 14, 96), 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<const CardSlot*> present;
+        for (const CardSlot& slot : row.cards)
+            if (slot.present)
+                present.push_back(&slot);
+        ASSERT_FALSE(present.empty());
+        // In screen order: the last card lies on all the others and shows whole.
+        std::sort(present.begin(), present.end(), [&row](const CardSlot* a, const CardSlot* b) {
+            return row.step * (a->x + a->y) < row.step * (b->x + b->y);
+        });
+        for (std::size_t i = 0; i < present.size(); ++i) {
+            const CardSlot& slot = *present[i];
+            const QImage& picture = row.picture(slot.id);
+            const QRect part = i + 1 == present.size() ? picture.rect() : row.strip;
+            EXPECT_TRUE(Shows(table, row.origin + QPoint(slot.x, slot.y), picture, part)) << "card " << slot.id;
+        }
+    }
+    const CardSlot& raised = area.HeldSlots(POS_BOTTOM)[5];
+    EXPECT_LT(raised.y, area.HeldSlots(POS_BOTTOM)[4].y) << "the raised card stands out above its row";
+    // Nobody at the top, nothing in the middle: the cloth shows there.
+    EXPECT_EQ(table.pixelColor(400, 60), table.pixelColor(5, 5));
+    EXPECT_EQ(table.pixelColor(area.GetCenterRect().center()), table.pixelColor(5, 5));
 
-    // Before a hand: the full pile waits between the hands.
+    // Before a hand: the full pile waits between the hands, in two stacks whose top cards show whole.
     data.stateBits = 0;
     app.SetData(data);
     area.RestoreFromGameData();
-    client::test::Keep(client::test::Grab(view), QStringLiteral("waiting_table"));
+    const QImage waiting = client::test::Grab(view);
+    client::test::Keep(waiting, QStringLiteral("waiting_table"));
+    const QImage& pileBack = pictures.GetBack(Set::BACK_PILE);
+    for (int top : {0, 19})
+        EXPECT_TRUE(Shows(waiting, area.GetCenterRect().topLeft() + QPoint(area.DealPileSlot(top).x, area.DealPileSlot(top).y),
+                          pileBack, pileBack.rect()))
+            << "pile card " << top;
 }
 
 } // namespace

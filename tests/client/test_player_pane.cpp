@@ -15,6 +15,7 @@
 #include "controls/ReportList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/MessageReceiver.h"
+#include "tests/support/Ink.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -346,6 +347,36 @@ TEST(PlayerPane, LooksRight) {
     f.frame->show();
     Settle();
     KeepGrab(*f.players, "game_player_pane");
+
+    controls::CReportListCtrl& list = *f.players->GetList();
+    const QImage picture = list.viewport()->grab().toImage();
+    const auto rowOf = [&](const QString& name) {
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetItemText(row, 0) == name)
+                return row;
+        ADD_FAILURE() << "no row for " << name.toStdString();
+        return 0;
+    };
+    const auto ink = [&](int row, const char* column) {
+        const int c = list.FindColumn(QString::fromUtf8(column));
+        EXPECT_GE(c, 0) << column;
+        const QRect cell = list.visualItemRect(list.item(row, c));
+        return testsupport::InkWhere(picture, cell, [](QRgb p) { return qGray(p) < 128; }).count;
+    };
+    // Every name shows in its own row.
+    for (const char* name : {"东家", "西家", "自己", "看我的", "看东家"})
+        EXPECT_GT(ink(rowOf(QString::fromUtf8(name)), "用户名"), 20) << name;
+    // The own row is bold: its "0" of silver takes more ink than another player's.
+    EXPECT_GT(ink(rowOf("自己"), "银子"), ink(rowOf("东家"), "银子") * 6 / 5);
+    // Onlookers name whom they watch; players have nothing there.
+    EXPECT_GT(ink(rowOf("看东家"), "旁观对象"), 20);
+    EXPECT_EQ(ink(rowOf("东家"), "旁观对象"), 0);
+    // Below the last row, nothing.
+    const QRect last = list.visualItemRect(list.item(list.GetItemCount() - 1, 0));
+    EXPECT_EQ(testsupport::InkWhere(picture, QRect(0, last.bottom() + 2, picture.width(), 20),
+                                    [](QRgb p) { return qGray(p) < 128; })
+                  .count,
+              0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "client/SeatPanel.h"
 #include "platform/ui/Resources.h"
 #include "rules/RecordBytes.h"
+#include "tests/support/Ink.h"
 #include "tests/support/TempDir.h"
 
 #include <QPainter>
@@ -56,25 +57,9 @@ struct Table {
     CSeatPanel panel;
 };
 
-// The pixels of one colour inside a rectangle of the picture, and their bounding box.
-struct Ink {
-    int count = 0;
-    QRect box;
-};
-template <typename Match>
-Ink InkWhere(const QImage& picture, const QRect& area, Match match) {
-    Ink ink;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (picture.valid(x, y) && match(picture.pixel(x, y))) {
-                ++ink.count;
-                ink.box |= QRect(x, y, 1, 1);
-            }
-    return ink;
-}
-Ink InkOf(const QImage& picture, const QRect& area, QRgb colour) {
-    return InkWhere(picture, area, [colour](QRgb p) { return (p & 0xFFFFFF) == (colour & 0xFFFFFF); });
-}
+using testsupport::Ink;
+using testsupport::InkOf;
+using testsupport::InkWhere;
 // Label text is smoothed; its strokes are the pixels well away from the dark table.
 Ink LabelInk(const QImage& picture, const QRect& area) {
     return InkWhere(picture, area, [](QRgb p) { return qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) > 150; });
@@ -419,8 +404,34 @@ TEST(SeatPanel, PaintsAWholeTable) {
     table.panel.SetOfflineMark(1, 1);
     table.panel.StartWaitClock(3, 7);
     const QImage picture = table.view.Picture();
-    EXPECT_FALSE(picture.isNull());
+    ASSERT_FALSE(picture.isNull());
     picture.save(QStringLiteral(KMQT_BINARY_DIR "/seat_panel.png"));
+
+    const QRect left = table.panel.GetSeatRect(0);
+    const QRect right = table.panel.GetSeatRect(2);
+    const QRect bottom = table.panel.GetSeatRect(3);
+    // Each name in its own bar: the ready player's lit yellow, the others white.
+    EXPECT_GT(InkOf(picture, left, kYellow).count, 5);
+    EXPECT_EQ(LabelInk(picture, left).count, 0) << "nothing white";
+    for (const QRect& bar : {right, bottom}) {
+        EXPECT_GT(LabelInk(picture, bar).count, 20);
+        EXPECT_EQ(InkOf(picture, bar, kYellow).count, 0);
+    }
+    // The banker's bar in the banker colour with his mark above it, and the offline mark beside it.
+    EXPECT_EQ(picture.pixel(right.left() + 3, right.top() + 3), qRgb(128, 64, 0));
+    const QImage banker = Bitmap(289);
+    EXPECT_TRUE(ShowsPiece(picture, QPoint(right.left(), right.top() - 24), banker, banker.rect(), qRgb(255, 0, 255)));
+    const QImage offline = Bitmap(275);
+    EXPECT_TRUE(ShowsPiece(picture, table.panel.Seat(2).offlinePlace, offline, offline.rect(), kWhite));
+    // The ready picture at the ready chair, the waiting clock at the bottom seat, and nothing where
+    // neither is.
+    const auto drawn = [&](const QRect& area) {
+        return InkWhere(picture, area, [](QRgb p) { return (p & 0xFFFFFF) != (kTable & 0xFFFFFF); }).count;
+    };
+    EXPECT_GT(drawn(table.panel.GetReadyRect(0)), table.panel.GetReadyRect(0).width() * 10);
+    EXPECT_GT(drawn(table.panel.GetClockRect(3)), 30);
+    EXPECT_EQ(drawn(table.panel.GetClockRect(1)), 0);
+    EXPECT_EQ(drawn(QRect(300, 60, 200, 100)), 0) << "the top seat is empty";
 }
 
 } // namespace

@@ -14,10 +14,12 @@
 #include "controls/ReportList.h"
 #include "platform/core/Cp936.h"
 #include "platform/ui/Messages.h"
+#include "tests/support/Ink.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -379,6 +381,37 @@ TEST_F(PlayerList, LooksRight) {
     List().selectRow(1);
     chattest::Settle();
     chattest::KeepGrab(view, "player_list");
+
+    const QImage picture = List().viewport()->grab().toImage();
+    const int names = List().FindColumn(QStringLiteral("用户名"));
+    ASSERT_GE(names, 0);
+    const auto cell = [&](int row) { return List().visualItemRect(List().item(row, names)); };
+    ASSERT_EQ(List().item(3, names)->text(), "看客");
+    // The selected row is filled with the (blue) selection colour beyond its text; the others are not.
+    const QRect selected = cell(1);
+    const QColor fill = picture.pixelColor(selected.right() - 2, selected.bottom() - 2);
+    EXPECT_GT(fill.blue(), fill.red() + 60) << fill.name().toStdString();
+    EXPECT_EQ(picture.pixelColor(cell(0).right() - 2, cell(0).bottom() - 2), List().palette().color(QPalette::Base));
+    EXPECT_EQ(picture.pixelColor(cell(2).right() - 2, cell(2).bottom() - 2), List().palette().color(QPalette::Base));
+    // The friend's name is written in the friend colour (COLORREF 8421440), nobody else's.
+    const QColor friendColour(0x40, 0x80, 0x80);
+    EXPECT_GT(testsupport::InkNear(picture, cell(0), friendColour).count, 10);
+    EXPECT_EQ(testsupport::InkNear(picture, cell(2), friendColour).count, 0);
+    EXPECT_EQ(testsupport::InkNear(picture, cell(3), friendColour).count, 0);
+    // The own name is written in black.
+    const auto black = [&](int row) { return testsupport::InkNear(picture, cell(row), Qt::black, 60).count; };
+    EXPECT_GT(black(2), 0);
+    // The seated players have the default portrait at the left of their name (the same picture in the
+    // unselected rows); the onlooker has none, his name starts there.
+    const auto portrait = [&](int row) {
+        const QRect c = cell(row);
+        return picture.copy(QRect(c.left(), c.top(), c.height(), c.height()));
+    };
+    const QColor base = List().palette().color(QPalette::Base);
+    EXPECT_GT(testsupport::InkWhere(portrait(0), portrait(0).rect(), [&](QRgb p) { return QColor(p) != base; }).count,
+              30);
+    EXPECT_EQ(portrait(0), portrait(2));
+    EXPECT_NE(portrait(0), portrait(3));
 }
 
 } // namespace

@@ -12,12 +12,15 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/SoundChannel.h"
 #include "tests/support/CloseCountingWindow.h"
+#include "tests/support/Ink.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -268,12 +271,32 @@ TEST(TimedMsgBox, LooksOfEachType) {
         {0, "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)", "timed_notice.png"},
         {MB_ICONEXCLAMATION, "请求处理超时。", "timed_warning.png"},
     };
+    std::vector<QImage> icons;
     for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.file);
         CTimedMsgBox box(Settings(shot.type, 5, QString::fromUtf8(shot.text)), nullptr);
         box.InitDialog();
         box.show();
-        EXPECT_TRUE(box.grab().save(QStringLiteral(KMQT_BINARY_DIR "/") + QLatin1String(shot.file)));
+        const QImage picture = box.grab().toImage();
+        EXPECT_TRUE(picture.save(QStringLiteral(KMQT_BINARY_DIR "/") + QLatin1String(shot.file)));
+        const QColor background = picture.pixelColor(1, picture.height() - 2);
+        const auto drawn = [&](int id) {
+            const QRect place = Button(box, id)->geometry();
+            return testsupport::InkWhere(picture, place, [&](QRgb p) { return QColor(p) != background; }).count;
+        };
+        const auto dark = [&](int id) {
+            return testsupport::InkWhere(picture, Button(box, id)->geometry(), [](QRgb p) { return qGray(p) < 100; })
+                .count;
+        };
+        // The type's icon where the template puts it, the text in its box, the seconds left beside them.
+        EXPECT_GT(drawn(resources::IDC_TIMED_ICON), 100);
+        icons.push_back(picture.copy(Button(box, resources::IDC_TIMED_ICON)->geometry()));
+        EXPECT_GT(dark(resources::IDC_TIMED_TEXT), 100);
+        EXPECT_GT(dark(resources::IDC_TIMED_SECONDS), 5);
+        EXPECT_EQ(Button(box, IDCANCEL)->isEnabled(), shot.type == (MB_ICONQUESTION | MB_OKCANCEL));
     }
+    EXPECT_NE(icons[0], icons[1]) << "a question and a notice";
+    EXPECT_NE(icons[1], icons[2]) << "a notice and a warning";
 }
 
 } // namespace
