@@ -5,6 +5,7 @@
 // first lead of a game showing the diamond four.
 
 #include "support_card_area.h"
+#include "tests/support/PumpUntil.h"
 
 #include "platform/core/Clock.h"
 #include "platform/ui/Messages.h"
@@ -185,8 +186,7 @@ TEST_F(UnbeatableTimer, FiresAfterASecondOnTheViewUnlessKilled) {
     cardtest::PumpFor(30);
     EXPECT_TRUE(view.timers.empty());
     clock.Advance(1);
-    cardtest::PumpFor(30);
-    ASSERT_FALSE(view.timers.empty());
+    ASSERT_TRUE(testsupport::PumpUntil([&] { return !view.timers.empty(); }));
     EXPECT_EQ(view.timers.front(), client::TIMER_UNBEATABLE_PASS);
 
     // The view kills it when it fires; after that nothing is kept and a second kill does nothing.

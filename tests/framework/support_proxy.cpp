@@ -1,5 +1,7 @@
 #include "support_proxy.h"
 
+#include "tests/support/PollUntil.h"
+
 #include "tools/testserver/core/Loopback.h"
 
 #include <arpa/inet.h>
@@ -173,7 +175,8 @@ bool ProxyProcess::Start(const std::vector<std::string>& argv, int port)
         return false;
     }
     m_pid = pid;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // A daemon slow to start on a busy machine is still waited for; the limit only ends a hang.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(testsupport::kEventBackstopMs);
     while (std::chrono::steady_clock::now() < deadline) {
         const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};

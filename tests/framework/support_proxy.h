@@ -67,7 +67,7 @@ public:
     ProxyProcess(const ProxyProcess&) = delete;
     ProxyProcess& operator=(const ProxyProcess&) = delete;
 
-    // False when the program can't be started or doesn't accept connections on `port` within 5 s.
+    // False when the program can't be started, ends, or doesn't accept connections on `port` at all.
     bool Start(const std::vector<std::string>& argv, int port);
     void Stop();
 

@@ -3,6 +3,9 @@
 #include "support_windows.h"
 
 #include "platform/core/Clock.h"
+#include "tests/support/PumpUntil.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -92,12 +95,14 @@ TEST(Timers, PostedMessagesGoBeforeDueTimersAndTimersEndWithTheirWindow) {
 TEST(Timers, RunFromQtLoopOnTheGuiThread) {
     MessageLog log;
     RecordingReceiver window(log);
+    QElapsedTimer elapsed;
+    elapsed.start();
     SetTimer(window.GetSafeHwnd(), 8, 10);
-    testing_ui::PumpFor(100);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return TimerIds(log.All()).size() >= 2; }));
     KillTimer(window.GetSafeHwnd(), 8);
+    // However slowly the loop came round, never more often than every 10 ms.
     const auto ticks = TimerIds(log.All()).size();
-    EXPECT_GE(ticks, 2u);
-    EXPECT_LE(ticks, 11u);
+    EXPECT_LE(ticks, static_cast<std::size_t>(elapsed.elapsed() / 10 + 1));
 }
 
 TEST(Timers, FollowATestClockFromTheQtLoop) {
@@ -109,7 +114,7 @@ TEST(Timers, FollowATestClockFromTheQtLoop) {
     testing_ui::PumpFor(30);
     EXPECT_TRUE(log.All().empty());
     clock.Advance(60000);
-    testing_ui::PumpFor(50);
+    EXPECT_TRUE(testsupport::PumpUntil([&] { return !log.All().empty(); }));
     EXPECT_EQ(TimerIds(log.All()), (std::vector<WPARAM>{3}));
     KillTimer(frame.GetSafeHwnd(), 3);
 }
