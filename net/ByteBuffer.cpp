@@ -1,5 +1,6 @@
 #include "net/ByteBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -71,6 +72,32 @@ std::uint32_t CByteBuffer::Append(const void* source, std::uint32_t n)
         std::memcpy(m_block.get() + m_size, source, n);
     m_size += n;
     return n;
+}
+
+std::uint8_t* CByteBuffer::Extend(std::uint32_t n)
+{
+    const std::uint64_t needed = std::uint64_t{m_size} + n;
+    if (needed > std::numeric_limits<std::uint32_t>::max())
+        return nullptr;
+    if (needed > m_capacity && Reserve(std::max<std::uint64_t>(needed, std::uint64_t{m_capacity} * 2)) == 0 &&
+        Reserve(needed) == 0)
+        return nullptr;
+    std::uint8_t* space = m_block.get() + m_size;
+    m_size += n;
+    return space;
+}
+
+void CByteBuffer::Truncate(std::uint32_t n)
+{
+    if (n < m_size)
+        m_size = n;
+}
+
+std::unique_ptr<std::uint8_t[]> CByteBuffer::ReleaseBlock()
+{
+    m_size = 0;
+    m_capacity = 0;
+    return std::move(m_block);
 }
 
 std::uint32_t CByteBuffer::Prepend(const void* source, std::uint32_t n)

@@ -31,6 +31,14 @@ public:
     // A count above the capacity is refused (0, nothing changes); otherwise it is cut to the size.
     std::uint32_t Discard(std::uint32_t n);
     std::uint32_t Read(void* destination, std::uint32_t n);
+    // Grows the size by n bytes whose content is left to the caller to write, at least doubling the
+    // storage when it must grow (so that a result written window by window costs linear time); null, with
+    // nothing changed, when the size would not fit in 32 bits.
+    std::uint8_t* Extend(std::uint32_t n);
+    // Cuts the size back to n (a larger n is ignored); the storage stays.
+    void Truncate(std::uint32_t n);
+    // Hands the storage over and leaves the buffer empty, with none.
+    std::unique_ptr<std::uint8_t[]> ReleaseBlock();
     // New capacity, or 0 when n fits already or its rounding would wrap.
     std::uint32_t Reserve(std::uint64_t n);
     std::uint32_t ReserveForSize(std::uint64_t n);

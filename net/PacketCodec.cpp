@@ -7,7 +7,8 @@
 namespace net {
 namespace {
 
-const std::uint8_t kHeadroom[2 * kStageHeaderSize] = {};
+// Enough for both stage headers and the first piece's length word.
+const std::uint8_t kHeadroom[4 + 2 * kStageHeaderSize] = {};
 
 // The buffer becomes the view's bytes; a view into the buffer itself is moved to the front.
 bool Replace(CByteBuffer& buffer, ByteView view)
@@ -19,26 +20,23 @@ bool Replace(CByteBuffer& buffer, ByteView view)
     return true;
 }
 
-// The plain message [header][u32 length][data] of a decoded stage input, as a new record. When the plain
+// The plain message [header][u32 length][data] of a decoded stage input, into `record`. When the plain
 // message lies in `block`, the record takes the block over instead of copying its data.
-std::unique_ptr<MessageRecord> ReadPlainMessage(ByteView plain, std::unique_ptr<std::uint8_t[]> block = nullptr)
+bool ReadPlainMessage(ByteView plain, MessageRecord& record, std::unique_ptr<std::uint8_t[]> block = nullptr)
 {
     if (plain.size < kPlainHeaderSize)
-        return nullptr;
+        return false;
     const std::int32_t length = LoadLe32Signed(plain.data + kMessageHeaderSize);
     if (length < 0 || static_cast<std::uint32_t>(length) > plain.size - kPlainHeaderSize)
-        return nullptr;
-    auto record = std::make_unique<MessageRecord>();
+        return false;
     for (int i = 0; i < 6; ++i)
-        record->header.words[i] = LoadLe32(plain.data + 4 * i);
+        record.header.words[i] = LoadLe32(plain.data + 4 * i);
     const std::uint8_t* data = plain.data + kPlainHeaderSize;
     if (block != nullptr && length != 0) {
         const auto offset = static_cast<std::uint32_t>(data - block.get());
-        record->AdoptData(std::move(block), offset, static_cast<std::uint32_t>(length));
-    } else {
-        record->SetData(data, static_cast<std::uint32_t>(length));
+        return record.AdoptData(std::move(block), offset, static_cast<std::uint32_t>(length));
     }
-    return record;
+    return record.SetData(data, static_cast<std::uint32_t>(length));
 }
 
 } // namespace
@@ -106,34 +104,62 @@ bool CPacketCodec::EncryptStage(CByteBuffer& buffer, int direction)
     return reader.Feed(buffer.GetData(), buffer.GetSize()) && reader.Finish(input) && Replace(buffer, input);
 }
 
-bool EncodeMessage(const MessageRecord& message, const CodecSettings& settings, CByteBuffer& encoded)
+namespace {
+
+// The plain message behind `front` bytes of headroom, both stages then wrapped in place: the encoded
+// message ends the buffer and starts 2 stage headers before `front`. `extra` more bytes of room are
+// reserved behind it.
+bool EncodeBehind(const MessageRecord& message, const CodecSettings& settings, std::uint32_t front,
+                  std::uint64_t extra, CByteBuffer& buffer)
 {
     const std::uint32_t length = static_cast<std::uint32_t>(message.GetLength());
-    CByteBuffer plain;
-    // Room for both stage headers in front and the cipher's padding block behind: the message is copied
-    // here once and then wrapped in place.
-    plain.Reserve(std::uint64_t{2 * kStageHeaderSize} + kPlainHeaderSize + length + 16);
+    // The cipher's padding block behind: the message is copied here once and then wrapped in place.
+    buffer.Reserve(std::uint64_t{front} + kPlainHeaderSize + length + 16 + extra);
     std::uint8_t head[kPlainHeaderSize];
     for (int i = 0; i < 6; ++i)
         StoreLe32(head + 4 * i, message.header.words[i]);
     StoreLe32(head + kMessageHeaderSize, length);
-    if (plain.Append(kHeadroom, 2 * kStageHeaderSize) == 0 || plain.Append(head, kPlainHeaderSize) == 0 ||
-        (length != 0 && plain.Append(message.GetData(), length) == 0))
+    if (buffer.Append(kHeadroom, front) == 0 || buffer.Append(head, kPlainHeaderSize) == 0 ||
+        (length != 0 && buffer.Append(message.GetData(), length) == 0))
         return false;
     CPacketCompressor compressor;
     CPacketEncryptor encryptor;
-    if (!WrapCompressedAt(plain, 2 * kStageHeaderSize, settings.compressionFlags, compressor) ||
-        !WrapEncryptedAt(plain, kStageHeaderSize, settings, encryptor))
+    return WrapCompressedAt(buffer, front, settings.compressionFlags, compressor) &&
+           WrapEncryptedAt(buffer, front - kStageHeaderSize, settings, encryptor);
+}
+
+} // namespace
+
+bool EncodeMessage(const MessageRecord& message, const CodecSettings& settings, CByteBuffer& encoded)
+{
+    CByteBuffer plain;
+    if (!EncodeBehind(message, settings, 2 * kStageHeaderSize, 0, plain))
         return false;
     encoded = std::move(plain);
     return true;
 }
 
-bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, std::unique_ptr<RequestDescriptor>& descriptor,
-                   std::unique_ptr<MessageRecord>& record, const CodecSettings& settings, std::uint32_t largest)
+bool EncodeMessagePieces(const MessageRecord& message, const CodecSettings& settings, std::uint32_t largest,
+                         CByteBuffer& pieces)
 {
-    descriptor.reset();
-    record.reset();
+    // The encoded size is at most both headers, the plain message and a padding block; its pieces' length
+    // words are reserved with it, so that the cut needs no second buffer.
+    const std::uint64_t encoded = 2 * std::uint64_t{kStageHeaderSize} + kPlainHeaderSize +
+                                  static_cast<std::uint32_t>(message.GetLength()) + 16;
+    if (encoded > 0xFFFFFFFFu)
+        return false;
+    const std::uint64_t words = 4 * std::uint64_t{PieceCount(static_cast<std::uint32_t>(encoded), largest)};
+    CByteBuffer buffer;
+    if (!EncodeBehind(message, settings, 4 + 2 * kStageHeaderSize, words, buffer) ||
+        !SplitIntoPiecesInPlace(buffer, largest))
+        return false;
+    pieces = std::move(buffer);
+    return true;
+}
+
+bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, RequestDescriptor& descriptor,
+                   MessageRecord& record, const CodecSettings& settings, std::uint32_t largest)
+{
     if (assembled == nullptr || length < kRequestDescriptorSize)
         return false;
     const std::uint8_t* pieces = assembled + kRequestDescriptorSize;
@@ -155,13 +181,28 @@ bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, std::uni
                      [&](const std::uint8_t* piece, std::uint32_t n) { return reader.Feed(piece, n); }) == 0 ||
         !reader.Finish(inner) || !UnwrapCompressed(inner, plain, inflated, compressor))
         return false;
-    // A stored inner stage leaves the message in the deciphered block itself.
+    // The record takes over the block the message lies in: the deciphered one for a stored inner stage,
+    // else the inflated one.
     const bool inBlock = plain.data != inflated.GetData();
-    auto decoded = inBlock ? ReadPlainMessage(plain, reader.ReleaseBody()) : ReadPlainMessage(plain);
-    if (!decoded)
+    MessageRecord decoded;
+    if (!ReadPlainMessage(plain, decoded, inBlock ? reader.ReleaseBody() : inflated.ReleaseBlock()))
         return false;
-    descriptor = std::make_unique<RequestDescriptor>(ReadRequestDescriptor(assembled));
+    descriptor = ReadRequestDescriptor(assembled);
     record = std::move(decoded);
+    return true;
+}
+
+bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, std::unique_ptr<RequestDescriptor>& descriptor,
+                   std::unique_ptr<MessageRecord>& record, const CodecSettings& settings, std::uint32_t largest)
+{
+    descriptor.reset();
+    record.reset();
+    RequestDescriptor readDescriptor;
+    MessageRecord readRecord;
+    if (!DecodeMessage(assembled, length, readDescriptor, readRecord, settings, largest))
+        return false;
+    descriptor = std::make_unique<RequestDescriptor>(readDescriptor);
+    record = std::make_unique<MessageRecord>(std::move(readRecord));
     return true;
 }
 

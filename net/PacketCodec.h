@@ -53,9 +53,18 @@ private:
 // The sending side: the plain message of the record, encoded. False when the codec fails.
 bool EncodeMessage(const MessageRecord& message, const CodecSettings& settings, CByteBuffer& encoded);
 
+// The sending side as it sends: the encoded message already cut into pieces of at most `largest` bytes,
+// as SplitIntoPieces cuts it.
+bool EncodeMessagePieces(const MessageRecord& message, const CodecSettings& settings, std::uint32_t largest,
+                         CByteBuffer& pieces);
+
 // The receiving side: `assembled` is a 24-byte descriptor followed by the pieces of one message. On success
 // the caller owns the new descriptor and record.
 bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, std::unique_ptr<RequestDescriptor>& descriptor,
                    std::unique_ptr<MessageRecord>& record, const CodecSettings& settings, std::uint32_t largest);
+// The same into the caller's descriptor and record, for a receiver that keeps them where they are (a
+// reply); both stay untouched on failure.
+bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, RequestDescriptor& descriptor,
+                   MessageRecord& record, const CodecSettings& settings, std::uint32_t largest);
 
 } // namespace net

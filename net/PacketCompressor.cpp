@@ -1,11 +1,8 @@
 #include "net/PacketCompressor.h"
 
-#include "net/GrowingAppend.h"
-
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 
 namespace net {
 namespace {
@@ -28,24 +25,26 @@ public:
     DeflateStream(const DeflateStream&) = delete;
     DeflateStream& operator=(const DeflateStream&) = delete;
 
+    // Straight into `out`, one output block at a time, so that nothing is copied after zlib wrote it.
     bool Run(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out)
     {
         if (!m_ok)
             return false;
-        std::array<std::uint8_t, kDeflateOutputBlock> block;
         for (std::uint32_t offset = 0; offset < length;) {
             const std::uint32_t chunk = std::min(kDeflateInputChunk, length - offset);
             m_stream.next_in = const_cast<Bytef*>(data + offset);
             m_stream.avail_in = chunk;
             offset += chunk;
             do {
-                m_stream.next_out = block.data();
+                const std::uint32_t before = out.GetSize();
+                std::uint8_t* block = out.Extend(kDeflateOutputBlock);
+                if (block == nullptr)
+                    return false;
+                m_stream.next_out = block;
                 m_stream.avail_out = kDeflateOutputBlock;
                 const int rc = deflate(&m_stream, Z_SYNC_FLUSH);
+                out.Truncate(before + (kDeflateOutputBlock - m_stream.avail_out));
                 if (rc != Z_OK && rc != Z_BUF_ERROR)
-                    return false;
-                const std::uint32_t produced = kDeflateOutputBlock - m_stream.avail_out;
-                if (produced != 0 && AppendGrowing(out, block.data(), produced) == 0)
                     return false;
             } while (m_stream.avail_out == 0);
         }
@@ -68,11 +67,13 @@ public:
     InflateStream(const InflateStream&) = delete;
     InflateStream& operator=(const InflateStream&) = delete;
 
+    // Straight into `out`. An output block is never given more room than the limit leaves plus one byte:
+    // that byte is enough to see a stream run past the limit, and a small message is not handed a
+    // 32 KiB block.
     bool Run(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out, std::uint32_t limit)
     {
         if (!m_ok)
             return false;
-        std::array<std::uint8_t, kInflateOutputBlock> block;
         const std::uint32_t start = out.GetSize();
         for (std::uint32_t offset = 0; offset < length;) {
             const std::uint32_t chunk = std::min(kInflateInputChunk, length - offset);
@@ -81,16 +82,20 @@ public:
             offset += chunk;
             int rc = Z_OK;
             do {
-                m_stream.next_out = block.data();
-                m_stream.avail_out = kInflateOutputBlock;
+                const std::uint32_t before = out.GetSize();
+                const std::uint64_t room = std::uint64_t{limit} - (before - start) + 1;
+                const auto window = static_cast<std::uint32_t>(std::min<std::uint64_t>(kInflateOutputBlock, room));
+                std::uint8_t* block = out.Extend(window);
+                if (block == nullptr)
+                    return false;
+                m_stream.next_out = block;
+                m_stream.avail_out = window;
                 rc = inflate(&m_stream, Z_SYNC_FLUSH);
+                out.Truncate(before + (window - m_stream.avail_out));
                 // A buffer error only says that no progress was possible: nothing more in this chunk.
                 if (rc != Z_OK && rc != Z_BUF_ERROR && rc != Z_STREAM_END)
                     return false;
-                const std::uint32_t produced = kInflateOutputBlock - m_stream.avail_out;
-                if (produced > limit - (out.GetSize() - start))
-                    return false;
-                if (produced != 0 && AppendGrowing(out, block.data(), produced) == 0)
+                if (out.GetSize() - start > limit)
                     return false;
             } while (rc != Z_STREAM_END && m_stream.avail_out == 0);
             if (rc == Z_STREAM_END)

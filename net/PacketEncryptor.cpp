@@ -70,7 +70,10 @@ bool CAesCipher::Ready(Context& context, bool encrypt)
         context.reset(EVP_CIPHER_CTX_new());
     if (!context || EVP_CipherInit_ex(context.get(), CipherFor(m_keyBits), nullptr, m_key, nullptr, encrypt ? 1 : 0) != 1)
         return false;
-    EVP_CIPHER_CTX_set_padding(context.get(), 0);
+    // Padding only matters to the final call, which is never made here; decryption would hold each
+    // update's last block back for it, encryption keeps nothing back.
+    if (!encrypt)
+        EVP_CIPHER_CTX_set_padding(context.get(), 0);
     keyed = true;
     return true;
 }

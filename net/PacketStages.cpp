@@ -179,6 +179,9 @@ bool UnwrapCompressed(ByteView stage, ByteView& input, CByteBuffer& storage, CPa
     if (payload.size != header.payloadLength || header.inputLength > kMaxMessageBytes)
         return false;
     storage.Clear();
+    // The result is inflated straight into storage of its announced size. Deflate expands at most 1032
+    // to 1, so a peer's made-up length can't reserve more than its payload could inflate to anyway.
+    storage.Reserve(std::min<std::uint64_t>(header.inputLength, 1032 * std::uint64_t{payload.size}) + 1);
     // A stream cut short inflates to fewer bytes than the sender had, and must not pass as the message.
     if (!compressor.Process(payload.data, payload.size, storage, (header.method & ~kDirectionBits) | kStageReverse,
                             header.inputLength) ||

@@ -237,12 +237,10 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
     if (compressionOverride != 0) {
         codec.compressionFlags = compressionOverride;
     }
-    CByteBuffer encoded;
-    if (!EncodeMessage(message, codec, encoded)) {
+    CByteBuffer pieces;
+    if (!EncodeMessagePieces(message, codec, m_largestPiece, pieces)) {
         return false;
     }
-    CByteBuffer pieces;
-    SplitIntoPieces(encoded, pieces, m_largestPiece);
 
     const bool needsReply = descriptor.needsReply != 0;
     std::int32_t messageId = 0;
@@ -295,8 +293,8 @@ bool CSocketConnection::SendMessage(ConnectionLink& link, PeerContext& peer, con
         return false;
     }
     messageId = peer.messageIds.fetch_add(1) + 1;
-    std::vector<CByteBuffer> frames;
-    if (!BuildFragmentFrames(pieces, messageId, needsReply, crcFlag == 1 || m_checksumAlways, peer.fragmentSerials,
+    CByteBuffer frames;
+    if (!BuildFragmentStream(pieces, messageId, needsReply, crcFlag == 1 || m_checksumAlways, peer.fragmentSerials,
                              frames)) {
         return false;
     }
@@ -311,12 +309,7 @@ bool CSocketConnection::SendMessage(ConnectionLink& link, PeerContext& peer, con
         peer.assembler.SetExpectedReply(messageId);
     }
     std::lock_guard sending(m_sendLock);
-    for (const CByteBuffer& frame : frames) {
-        if (SendAll(link, frame.GetData(), frame.GetSize()) != frame.GetSize()) {
-            return false;
-        }
-    }
-    return true;
+    return SendAll(link, frames.GetData(), frames.GetSize()) == frames.GetSize();
 }
 
 bool CSocketConnection::SendRaw(ConnectionLink& link, const void* data, std::uint32_t length)

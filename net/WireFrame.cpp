@@ -97,27 +97,29 @@ FrameError ValidateFrame(const std::uint8_t* frame, std::uint32_t n, std::uint32
     return FrameError::None;
 }
 
-bool BuildFragmentFrames(const CByteBuffer& pieces, std::int32_t messageId, bool needsReply, bool withCrc,
-                         std::atomic<std::uint32_t>& serialCounter, std::vector<CByteBuffer>& frames)
+namespace {
+
+// Checks the pieces whole before a serial is taken, so that malformed pieces leave nothing half sent,
+// then hands every frame's header and piece to `write` in order. The piece count, 0 when malformed.
+template <class Write>
+std::uint32_t ForEachFragment(const CByteBuffer& pieces, std::int32_t messageId, bool needsReply,
+                              std::atomic<std::uint32_t>& serialCounter, Write&& write)
 {
-    frames.clear();
-    FragmentHeader header;
-    header.kind = kFragmentRequest;
-    header.messageId = messageId;
-    header.needsReply = needsReply ? 1 : 0;
     const std::uint8_t* data = pieces.GetData();
     const std::uint32_t size = pieces.GetSize();
-    // Checked whole before a serial is taken, so malformed pieces leave nothing half sent.
     std::uint32_t count = 0;
     for (std::uint32_t offset = 0; size - offset > 4; ++count) {
         const std::uint32_t length = LoadLe32(data + offset);
         if (length > size - offset - 4)
-            return false;
+            return 0;
         offset += 4 + length;
     }
     if (count == 0)
-        return false;
-    frames.reserve(count);
+        return 0;
+    FragmentHeader header;
+    header.kind = kFragmentRequest;
+    header.messageId = messageId;
+    header.needsReply = needsReply ? 1 : 0;
     for (std::uint32_t offset = 0; size - offset > 4;) {
         const std::uint32_t length = LoadLe32(data + offset);
         const std::uint8_t* piece = data + offset + 4;
@@ -125,10 +127,35 @@ bool BuildFragmentFrames(const CByteBuffer& pieces, std::int32_t messageId, bool
         header.serial = serialCounter.fetch_add(1) + 1;
         header.index += 1;
         header.last = size - offset <= 4 ? 1 : 0;
-        frames.emplace_back();
-        WriteFrame(header, piece, length, withCrc, frames.back());
+        write(header, piece, length);
     }
-    return true;
+    return count;
+}
+
+} // namespace
+
+bool BuildFragmentFrames(const CByteBuffer& pieces, std::int32_t messageId, bool needsReply, bool withCrc,
+                         std::atomic<std::uint32_t>& serialCounter, std::vector<CByteBuffer>& frames)
+{
+    frames.clear();
+    return ForEachFragment(pieces, messageId, needsReply, serialCounter,
+                           [&](const FragmentHeader& header, const std::uint8_t* piece, std::uint32_t length) {
+                               frames.emplace_back();
+                               WriteFrame(header, piece, length, withCrc, frames.back());
+                           }) != 0;
+}
+
+bool BuildFragmentStream(const CByteBuffer& pieces, std::int32_t messageId, bool needsReply, bool withCrc,
+                         std::atomic<std::uint32_t>& serialCounter, CByteBuffer& stream)
+{
+    stream.Discard(stream.GetSize());
+    // Each piece gains the frame's N word and header in place of its own length word.
+    const std::uint64_t pieceCount = pieces.GetSize() / (std::uint64_t{kLargestPiece} + 4) + 1;
+    stream.Reserve(pieces.GetSize() + pieceCount * (kFrameOverhead - 4));
+    return ForEachFragment(pieces, messageId, needsReply, serialCounter,
+                           [&](const FragmentHeader& header, const std::uint8_t* piece, std::uint32_t length) {
+                               WriteFrame(header, piece, length, withCrc, stream);
+                           }) != 0;
 }
 
 } // namespace net

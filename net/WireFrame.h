@@ -62,5 +62,8 @@ FrameError ValidateFrame(const std::uint8_t* frame, std::uint32_t n, std::uint32
 // emptied, when the pieces are malformed or empty.
 bool BuildFragmentFrames(const CByteBuffer& pieces, std::int32_t messageId, bool needsReply, bool withCrc,
                          std::atomic<std::uint32_t>& serialCounter, std::vector<CByteBuffer>& frames);
+// The same frames back to back in one buffer, so that a message leaves in one send.
+bool BuildFragmentStream(const CByteBuffer& pieces, std::int32_t messageId, bool needsReply, bool withCrc,
+                         std::atomic<std::uint32_t>& serialCounter, CByteBuffer& stream);
 
 } // namespace net
