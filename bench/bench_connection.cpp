@@ -1,19 +1,27 @@
-// Request round trips through the connection against the test server, beside a raw TCP ping-pong of the
-// same frame bytes between the same two ends, and pushes delivered to the owner per second.
+// A request's round trip through CSocketConnection against a raw blocking TCP ping-pong of the same frames,
+// and pushes delivered to the owner per second.
+//
+// Both round trips talk to the same plain server loop (blocking reads of one frame, the reply frame built
+// for the request's message id, one write), each on its own connection, so that the server's side costs
+// both the same. The two run in one benchmark, batch against batch and taking turns at going first;
+// `ratio` is raw time / our time, `*_cs` the context switches of the whole process per round trip. Run it
+// under `taskset -c N` for both ends on one CPU.
 
 #include "net/MessageSink.h"
 #include "net/PacketKey.h"
 #include "net/SocketConnection.h"
 #include "net/WireFrame.h"
 #include "tools/testserver/core/Loopback.h"
-#include "tools/testserver/core/TestServer.h"
+#include "tools/testserver/core/ServerSession.h"
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -23,6 +31,7 @@ namespace {
 constexpr char kHello[] = "Hello! Quorvandelix.";
 // A request the size of the common request header, as most of the program's requests are.
 const std::vector<std::uint8_t> kBody(16, 0x11);
+constexpr std::uint32_t kCode = 2001;
 
 net::CodecSettings Codec()
 {
@@ -51,10 +60,153 @@ bool ReadExactly(int socket, std::uint8_t* bytes, std::size_t count)
     return true;
 }
 
-bool WriteAll(int socket, const std::vector<std::uint8_t>& bytes)
+bool WriteAll(int socket, const std::uint8_t* bytes, std::size_t count)
 {
-    return ::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    return ::send(socket, bytes, count, MSG_NOSIGNAL) == static_cast<ssize_t>(count);
 }
+
+std::uint32_t LoadWord(const std::uint8_t* in)
+{
+    return in[0] | in[1] << 8 | in[2] << 16 | static_cast<std::uint32_t>(in[3]) << 24;
+}
+
+// The server's end of one connection: skips the client's greeting when it sends one, then answers every
+// request frame with the one-piece reply to its message id, until the client goes.
+class EchoServer {
+public:
+    explicit EchoServer(bool greeting)
+    {
+        m_listener = tools::ListenOnLoopback(0, 1, &m_port);
+        net::MessageRecord reply(kCode, kBody.data(), static_cast<std::uint32_t>(kBody.size()));
+        net::CByteBuffer pieces;
+        net::EncodeMessagePieces(reply, Codec(), net::kLargestPiece, pieces);
+        m_piece.assign(pieces.GetData() + 4, pieces.GetData() + pieces.GetSize());
+        m_thread = std::thread([this, greeting] { Serve(greeting); });
+    }
+    ~EchoServer()
+    {
+        m_thread.join();
+        ::close(m_listener);
+    }
+    std::uint16_t Port() const { return m_port; }
+
+private:
+    void Serve(bool greeting)
+    {
+        const int socket = ::accept(m_listener, nullptr, nullptr);
+        std::vector<std::uint8_t> in(net::kFrameOverhead + net::kLargestPiece);
+        if (greeting && !ReadExactly(socket, in.data(), tools::kGreetingSize)) {
+            ::close(socket);
+            return;
+        }
+        net::CByteBuffer out;
+        net::FragmentHeader header;
+        header.kind = net::kFragmentReply;
+        header.index = 1;
+        header.last = 1;
+        while (ReadExactly(socket, in.data(), 4)) {
+            const std::uint32_t n = LoadWord(in.data());
+            if (n + 4 > in.size() || !ReadExactly(socket, in.data() + 4, n)) {
+                break;
+            }
+            header.messageId = static_cast<std::int32_t>(LoadWord(in.data() + 4 + 24));
+            header.serial += 1;
+            out.Discard(out.GetSize());
+            net::WriteFrame(header, m_piece.data(), static_cast<std::uint32_t>(m_piece.size()), true, out);
+            if (!WriteAll(socket, out.GetData(), out.GetSize())) {
+                break;
+            }
+        }
+        ::close(socket);
+    }
+
+    int m_listener = -1;
+    std::uint16_t m_port = 0;
+    std::vector<std::uint8_t> m_piece;
+    std::thread m_thread;
+};
+
+long ContextSwitches()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+void BM_RoundTrip(benchmark::State& state)
+{
+    EchoServer oursServer(true);
+    EchoServer rawServer(false);
+    const auto connection = Connect(oursServer.Port(), nullptr);
+    const int raw = tools::ConnectToLoopback(rawServer.Port());
+    if (!connection || raw < 0) {
+        state.SkipWithError("connection did not open");
+        return;
+    }
+    net::RequestDescriptor descriptor;
+    descriptor.needsReply = 1;
+    const net::MessageRecord message(kCode, kBody.data(), static_cast<std::uint32_t>(kBody.size()));
+    // The raw side sends the very frame our first request sends.
+    tools::CServerSession framer(-1, Codec());
+    const tools::Bytes request = framer.BuildMessageFrames(net::kFragmentRequest, 1, kCode, kBody);
+    std::vector<std::uint8_t> in(net::kFrameOverhead + net::kLargestPiece);
+
+    bool failed = false;
+    const auto ours = [&] {
+        net::MessageRecord reply;
+        bool timedOut = false;
+        failed |= !connection->SendRequest(descriptor, message, &reply, &timedOut, 10000);
+        benchmark::DoNotOptimize(reply.GetData());
+    };
+    const auto pingPong = [&] {
+        failed |= !WriteAll(raw, request.data(), request.size()) || !ReadExactly(raw, in.data(), 4) ||
+                  !ReadExactly(raw, in.data() + 4, LoadWord(in.data()));
+    };
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 64;
+    double oursNs = 0;
+    double rawNs = 0;
+    long oursSwitches = 0;
+    long rawSwitches = 0;
+    std::int64_t rounds = 0;
+    const auto timed = [&](const auto& call, double& ns, long& switches) {
+        const long before = ContextSwitches();
+        const auto start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            call();
+        }
+        const double elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+        switches += ContextSwitches() - before;
+        ns += elapsed;
+        return elapsed;
+    };
+    for (auto _ : state) {
+        double elapsed = 0;
+        if (rounds % 2 == 0) {
+            elapsed = timed(ours, oursNs, oursSwitches) + timed(pingPong, rawNs, rawSwitches);
+        } else {
+            elapsed = timed(pingPong, rawNs, rawSwitches) + timed(ours, oursNs, oursSwitches);
+        }
+        ++rounds;
+        state.SetIterationTime(elapsed / 1e9);
+        if (failed) {
+            state.SkipWithError("a round trip failed");
+            break;
+        }
+    }
+    if (rounds != 0) {
+        const double trips = static_cast<double>(rounds) * kBatch;
+        state.counters["ours_ns"] = oursNs / trips;
+        state.counters["raw_ns"] = rawNs / trips;
+        state.counters["ratio"] = rawNs / oursNs;
+        state.counters["ours_cs"] = static_cast<double>(oursSwitches) / trips;
+        state.counters["raw_cs"] = static_cast<double>(rawSwitches) / trips;
+    }
+    connection->Close();
+    ::shutdown(raw, SHUT_RDWR);
+    ::close(raw);
+}
+BENCHMARK(BM_RoundTrip)->UseManualTime();
 
 class CountingSink final : public net::IMessageSink {
 public:
@@ -80,72 +232,6 @@ private:
     std::uint64_t m_count = 0;
     std::uint64_t m_target = 0;
 };
-
-void BM_RequestRoundTrip(benchmark::State& state)
-{
-    tools::CTestServer server(Codec());
-    server.SetDefaultScript({tools::script::ExpectGreeting(), tools::script::Serve()});
-    if (!server.Start()) {
-        state.SkipWithError("server did not start");
-        return;
-    }
-    const auto connection = Connect(server.GetPort(), nullptr);
-    if (!connection) {
-        state.SkipWithError("connection did not open");
-        return;
-    }
-    net::RequestDescriptor descriptor;
-    descriptor.needsReply = 1;
-    const net::MessageRecord message(2001, kBody.data(), static_cast<std::uint32_t>(kBody.size()));
-    for (auto _ : state) {
-        net::MessageRecord reply;
-        bool timedOut = false;
-        if (!connection->SendRequest(descriptor, message, &reply, &timedOut, 10000)) {
-            state.SkipWithError("request failed");
-            break;
-        }
-        benchmark::DoNotOptimize(reply.GetData());
-    }
-    state.SetItemsProcessed(state.iterations());
-    connection->Close();
-}
-BENCHMARK(BM_RequestRoundTrip)->UseRealTime();
-
-// The same request and reply frames, written and read by plain blocking sockets: what the loopback
-// itself costs for one round trip.
-void BM_RawFramePingPong(benchmark::State& state)
-{
-    std::uint16_t port = 0;
-    const int listener = tools::ListenOnLoopback(0, 1, &port);
-
-    tools::CServerSession framer(-1, Codec());
-    const tools::Bytes request = framer.BuildMessageFrames(net::kFragmentRequest, 1, 2001, kBody);
-    const tools::Bytes reply = framer.BuildMessageFrames(net::kFragmentReply, 1, 2001, kBody);
-
-    std::atomic<bool> stop{false};
-    std::thread server([&] {
-        const int socket = ::accept(listener, nullptr, nullptr);
-        std::vector<std::uint8_t> in(request.size());
-        while (!stop && ReadExactly(socket, in.data(), in.size()) && WriteAll(socket, reply)) {
-        }
-        ::close(socket);
-    });
-    const int client = tools::ConnectToLoopback(port);
-    std::vector<std::uint8_t> in(reply.size());
-    for (auto _ : state) {
-        if (!WriteAll(client, request) || !ReadExactly(client, in.data(), in.size())) {
-            state.SkipWithError("ping-pong broke");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations());
-    stop = true;
-    ::shutdown(client, SHUT_RDWR);
-    ::close(client);
-    server.join();
-    ::close(listener);
-}
-BENCHMARK(BM_RawFramePingPong)->UseRealTime();
 
 // The server sends a batch of pushes for each trigger request; the owner's sink counts them in.
 void BM_PushesToTheOwner(benchmark::State& state)

@@ -2,7 +2,6 @@
 
 #include "platform/core/Clock.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace net {
@@ -19,10 +18,8 @@ bool CConditionWait::WaitUntil(const std::function<bool()>& ready, std::uint32_t
         if (elapsed >= timeoutMs) {
             return false;
         }
-        // The deadline is on the program's clock, which a test may move by hand; a bounded slice notices
-        // that even when nobody wakes us.
-        const std::uint32_t slice = std::min<std::uint32_t>(timeoutMs - elapsed, 50);
-        m_changed.wait_for(lock, std::chrono::milliseconds(slice));
+        // Woken by Wake(), which a test clock's move also calls.
+        m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs - elapsed));
     }
 }
 

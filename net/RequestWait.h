@@ -2,6 +2,8 @@
 // How a requesting thread waits for its reply, its greeting or a pause in a send. The GUI layer puts its
 // paint-only blocking wait here; everywhere else a condition variable serves.
 
+#include "platform/core/Clock.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -28,6 +30,8 @@ public:
 private:
     std::mutex m_lock;
     std::condition_variable m_changed;
+    // A test clock only moves when told to: its moves wake the wait to look at the deadline again.
+    platform::ClockWatch m_clockWatch{[this] { Wake(); }};
 };
 
 } // namespace net

@@ -1,7 +1,10 @@
 #include "platform/core/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -11,6 +14,19 @@ std::atomic<Clock*>& Installed()
     // Process-wide registry: one clock for every thread, null meaning the system clock.
     static std::atomic<Clock*> installed{nullptr};
     return installed;
+}
+
+// Process-wide like the clock itself. Callbacks run under the lock, so that a watch that is ended
+// never runs afterwards.
+struct Watches {
+    std::mutex lock;
+    std::vector<ClockWatch*> all;
+};
+
+Watches& AllWatches()
+{
+    static Watches watches;
+    return watches;
 }
 
 SystemClock& DefaultClock()
@@ -81,6 +97,29 @@ std::tm ManualClock::LocalTime()
 void ManualClock::Advance(std::uint64_t ms)
 {
     m_elapsedMs.fetch_add(ms);
+    NotifyClockMoved();
+}
+
+ClockWatch::ClockWatch(std::function<void()> moved) : m_moved(std::move(moved))
+{
+    Watches& watches = AllWatches();
+    std::lock_guard lock(watches.lock);
+    watches.all.push_back(this);
+}
+
+ClockWatch::~ClockWatch()
+{
+    Watches& watches = AllWatches();
+    std::lock_guard lock(watches.lock);
+    std::erase(watches.all, this);
+}
+
+void NotifyClockMoved()
+{
+    Watches& watches = AllWatches();
+    std::lock_guard lock(watches.lock);
+    for (ClockWatch* watch : watches.all)
+        watch->m_moved();
 }
 
 Clock& CurrentClock()
@@ -92,6 +131,7 @@ Clock& CurrentClock()
 Clock* SetClock(Clock* clock)
 {
     Clock* previous = Installed().exchange(clock);
+    NotifyClockMoved();
     return previous != nullptr ? previous : &DefaultClock();
 }
 

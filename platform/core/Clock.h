@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 
 namespace platform {
 
@@ -63,6 +64,25 @@ public:
 private:
     Clock* m_previous;
 };
+
+// Waits on the program's clock sleep until their deadline or until woken. A test clock moves only when
+// told to, so while one is alive its callback runs (on the thread that moved the clock) whenever a
+// ManualClock moves or another clock is installed: the waits it serves then look at the time again.
+// The callback must not take a lock that is held around a clock move, nor make or end a ClockWatch.
+class ClockWatch {
+public:
+    explicit ClockWatch(std::function<void()> moved);
+    ~ClockWatch();
+    ClockWatch(const ClockWatch&) = delete;
+    ClockWatch& operator=(const ClockWatch&) = delete;
+
+private:
+    friend void NotifyClockMoved();
+    std::function<void()> m_moved;
+};
+
+// Runs every ClockWatch's callback; the clocks call it themselves.
+void NotifyClockMoved();
 
 inline std::uint32_t GetTickCount() { return CurrentClock().GetTickCount(); }
 inline void Sleep(std::uint32_t ms) { CurrentClock().Sleep(ms); }

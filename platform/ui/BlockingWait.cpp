@@ -64,9 +64,10 @@ WaitResult BlockingWait(const std::function<bool()>& ready, std::uint32_t timeou
             ProcessPendingMessages();
             Sleep(static_cast<std::uint32_t>(slice));
         } else {
+            const std::uint64_t changes = queue->Changes();
             ProcessPendingMessages();
             if (realTime)
-                queue->WaitForWork(static_cast<std::uint32_t>(slice));
+                queue->WaitForWork(static_cast<std::uint32_t>(slice), changes);
             else
                 Sleep(static_cast<std::uint32_t>(slice));
         }

@@ -4,12 +4,15 @@
 #include "platform/ui/WindowRegistry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 namespace platform {
 
 int RunMessageLoop(ThreadMessageHandler handler) {
     const auto queue = detail::CurrentQueue();
     for (;;) {
+        const std::uint64_t changes = queue->Changes();
         while (auto msg = queue->TakeNext(UiTicks())) {
             if (msg->hwnd == HWND{}) {
                 if (msg->message == WM_QUIT)
@@ -25,15 +28,15 @@ int RunMessageLoop(ThreadMessageHandler handler) {
             }
             detail::Deliver(std::move(*msg));
         }
-        // Sleep until a post, or until the next timer is due; short slices keep a test clock honest.
-        constexpr std::uint64_t kSliceMs = 50;
-        std::uint64_t wait = kSliceMs;
+        // Sleep until a post or the next timer's time; a test clock that moves, or a timer set from
+        // another thread, wakes the wait early.
+        std::optional<std::uint32_t> wait;
         if (const auto due = queue->NextTimerDue()) {
             const auto now = UiTicks();
-            wait = std::min(kSliceMs, *due > now ? *due - now : 0);
+            wait = static_cast<std::uint32_t>(std::min<std::uint64_t>(*due > now ? *due - now : 0, INT32_MAX));
         }
-        if (wait > 0)
-            queue->WaitForWork(static_cast<std::uint32_t>(wait));
+        if (!wait || *wait > 0)
+            queue->WaitForWork(wait, changes);
     }
 }
 

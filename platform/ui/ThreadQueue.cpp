@@ -85,6 +85,7 @@ bool ThreadQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, std::uint64_t 
         it->elapse = elapse;
         it->due = now + elapse;
         it->signalled = false;
+        ++m_changes;
     }
     m_posted.notify_all();
     Wake();
@@ -231,14 +232,32 @@ std::vector<QueuedMessage> ThreadQueue::Close() {
     return dropped;
 }
 
-void ThreadQueue::WaitForWork(std::uint32_t maxWaitMs) {
+void ThreadQueue::OnClockMoved() {
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_changes;
+    }
+    m_posted.notify_all();
+    Wake();
+}
+
+std::uint64_t ThreadQueue::Changes() const {
+    std::lock_guard lock(m_mutex);
+    return m_changes;
+}
+
+void ThreadQueue::WaitForWork(std::optional<std::uint32_t> maxWaitMs, std::uint64_t since) {
     std::unique_lock lock(m_mutex);
+    const std::uint64_t changes = since;
     const auto hasWork = [&] {
         const auto deliverable = [&](const QueuedMessage& m) { return !HeldLocked(m.hwnd); };
-        return m_closed || std::any_of(m_sent.begin(), m_sent.end(), deliverable) ||
+        return m_closed || m_changes != changes || std::any_of(m_sent.begin(), m_sent.end(), deliverable) ||
                std::any_of(m_postedQueue.begin(), m_postedQueue.end(), deliverable);
     };
-    m_posted.wait_for(lock, std::chrono::milliseconds(maxWaitMs), hasWork);
+    if (maxWaitMs)
+        m_posted.wait_for(lock, std::chrono::milliseconds(*maxWaitMs), hasWork);
+    else
+        m_posted.wait(lock, hasWork);
 }
 
 } // namespace platform::detail

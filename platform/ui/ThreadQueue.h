@@ -3,6 +3,7 @@
 // windows' timers. Any thread may add to it; only the owning thread takes from it. Not for direct use by
 // the program's classes: they go through Messages.h, MessageLoop.h and BlockingWait.h.
 
+#include "platform/core/Clock.h"
 #include "platform/ui/MessageBlock.h"
 #include "platform/ui/WindowTypes.h"
 
@@ -76,8 +77,12 @@ public:
     // Ends the queue: later posts fail; everything still queued is returned to be dropped.
     std::vector<QueuedMessage> Close();
 
-    // Sleeps until something is posted, or at most maxWaitMs.
-    void WaitForWork(std::uint32_t maxWaitMs);
+    // Counts what may end a wait without a message to take: timers set, test clock moves.
+    std::uint64_t Changes() const;
+    // Sleeps until something is posted, the queue closes or Changes() has moved on from `since` (read
+    // before the caller last looked at the queue, so that nothing in between is missed), or at most
+    // maxWaitMs (none: no limit).
+    void WaitForWork(std::optional<std::uint32_t> maxWaitMs, std::uint64_t since);
 
 private:
     struct Timer {
@@ -93,6 +98,7 @@ private:
     void SignalDueTimersLocked(std::uint64_t now);
     std::optional<QueuedMessage> TakeFromLocked(std::deque<QueuedMessage>& queue);
     void Wake();
+    void OnClockMoved();
 
     const ThreadId m_id;
     mutable std::mutex m_mutex;
@@ -102,9 +108,12 @@ private:
     std::vector<Timer> m_timers;
     std::set<HWND> m_exempt;
     std::uint64_t m_signalCounter = 0;
+    std::uint64_t m_changes = 0;
     int m_holdDepth = 0;
     bool m_closed = false;
     std::function<void()> m_waker;
+    // Last, so that it goes first: no clock move reaches a queue being destroyed.
+    ClockWatch m_clockWatch{[this] { OnClockMoved(); }};
 };
 
 } // namespace platform::detail
