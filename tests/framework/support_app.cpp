@@ -35,7 +35,13 @@ void RecordingStatusView::HideStatus() {
 TestApp::TestApp() : CGameApp("kmqt", 21430, 1, 1) {}
 
 TestApp::~TestApp() {
+    const platform::ThreadId comm = GetCommThreadId();
     StopCommThread();
+    // A communication thread late to end is left to end on its own (on a fast clock its time to stop runs
+    // out at once), and it still reads the program's clock, which the test takes away next: wait until it
+    // has ended, which it shows by refusing posts.
+    if (comm != platform::ThreadId{})
+        testsupport::PollUntil([comm] { return !platform::PostThreadMessage(comm, platform::WM_NULL); });
     m_connection.reset();
 }
 
