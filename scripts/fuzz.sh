@@ -11,6 +11,8 @@ CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_T
 targets=()
 for src in "$root"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$src" .cpp)"); done
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+# The font library's caches, loaded by Qt for the views, live until exit (CI sets the same).
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/.ci/lsan.supp}
 pids=()
 for t in "${targets[@]}"; do
   work="$build/fuzz-work/$t"
