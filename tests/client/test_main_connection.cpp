@@ -15,6 +15,8 @@
 #include "tools/testserver/core/GameProtocol.h"
 #include "tools/testserver/core/TestServer.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -382,7 +384,7 @@ TEST_F(MainConnectionTest, LeaveRequestsSendTheReasonAndSucceedOnlyWhenAccepted)
     EXPECT_EQ(requests[1].data[275], 0);
 }
 
-TEST_F(MainConnectionTest, GameDataIsStoredOnlyAsAWholeBlock) {
+TEST_F(MainConnectionTest, GameDataIsStoredOnlyAsAWholeBlockAndTheLogTellsOfEachResynchronisation) {
     Bytes block(sizeof(rules::GameData) + 8);
     for (std::size_t i = 0; i < block.size(); ++i)
         block[i] = static_cast<std::uint8_t>(i + 1);
@@ -391,18 +393,24 @@ TEST_F(MainConnectionTest, GameDataIsStoredOnlyAsAWholeBlock) {
         std::uint32_t code;
         Bytes data;
         int result;
+        std::string failure; // the log's second line
     };
     const std::vector<DataCase> cases = {
-        {"a block and more", GR_ACK_OK, block, 1},
-        {"half a block", GR_ACK_OK, Bytes(block.begin(), block.begin() + 100), 0},
-        {"no data", GR_ACK_OK, {}, 0},
-        {"refused", 1010, block, 0},
+        {"a block and more", GR_ACK_OK, block, 1, ""},
+        {"half a block", GR_ACK_OK, Bytes(block.begin(), block.begin() + 100), 0, "reply 10 with 100 bytes"},
+        {"no data", GR_ACK_OK, {}, 0, "reply 10 with 0 bytes"},
+        {"refused", 1010, block, 0, "reply 1010 with 272 bytes"},
     };
     for (const DataCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::fill(app.gameData.begin(), app.gameData.end(), 0);
         Answer(c.code, c.data);
+        const testsupport::LogCapture log;
         EXPECT_EQ(connection().RequestGameData(), c.result);
+        std::vector<std::string> lines{"resynchronising the table with the server's game data"};
+        if (!c.failure.empty())
+            lines.push_back("resynchronisation failed: " + c.failure);
+        EXPECT_EQ(log.Lines(), lines);
         if (c.result == 1) {
             EXPECT_TRUE(std::equal(app.gameData.begin(), app.gameData.end(), block.begin()));
         } else {

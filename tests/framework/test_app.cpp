@@ -9,6 +9,8 @@
 #include "tests/support/CloseCountingWindow.h"
 #include "tests/support/TempDir.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -134,7 +136,9 @@ TEST(App, RelaunchingSendsNoReportAndHandsOnTheSeat) {
         EXPECT_TRUE(lobby.received.empty());
         // The destructor would relaunch through the real launcher (the recording one has gone by
         // then), so the test relaunches itself and clears the flag.
+        const testsupport::LogCapture log;
         ASSERT_TRUE(app.Relaunch());
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"relaunching the client to enter the table again"});
         launches = app.launches;
         app.SetRelaunch(0);
     }
