@@ -195,7 +195,9 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     const auto header = ini::FindSection(text, section);
     if (!header) {
         out = text.bytes;
-        if (!out.empty() && out.back() != '\n')
+        if (!out.empty() && out.back() == '\r')
+            out += '\n';
+        else if (!out.empty() && out.back() != '\n')
             out += eol;
         out += "[";
         out += Utf8ToCp936(section);
@@ -221,7 +223,11 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     }
     const ini::Line& after = text.lines[last];
     out = text.bytes.substr(0, after.end);
-    if (after.end == after.contentEnd)
+    // A last line without its line feed (one ending in a lone CR included, which the reader does not take
+    // as ended) gets one, so the new entry starts a line of its own.
+    if (after.end != 0 && text.bytes[after.end - 1] == '\r')
+        out += '\n';
+    else if (after.end == 0 || text.bytes[after.end - 1] != '\n')
         out += eol;
     out += entry;
     out += eol;

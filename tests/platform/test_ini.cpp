@@ -129,6 +129,13 @@ TEST(IniWrite, AddsKeysAndSectionsWhereTheyBelong)
 
     ASSERT_TRUE(WritePrivateProfileString("C", "k", "v", path));
     EXPECT_EQ(TempDir::Read(path), "[A]\nx=1\nnew=v\n\n; about B\n[B]\nx=3\nz=9\n[C]\nk=v\n");
+
+    // A last line that ends in a lone CR is no line ended: the new entry must not join it.
+    const std::string cr = dir.Write("cr.ini", "[D]\r\nx=1\r");
+    ASSERT_TRUE(WritePrivateProfileString("D", "k", "v", cr));
+    EXPECT_EQ(TempDir::Read(cr), "[D]\r\nx=1\r\nk=v\r\n");
+    EXPECT_EQ(GetPrivateProfileString("D", "k", "", cr), "v");
+    EXPECT_EQ(GetPrivateProfileString("D", "x", "", cr), "1");
 }
 
 TEST(IniWrite, CreatesTheFileInCodePage936)
