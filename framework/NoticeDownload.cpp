@@ -4,6 +4,8 @@
 #include "framework/TextUtils.h"
 #include "platform/ui/Messages.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -53,7 +55,9 @@ bool HasNoticeHead(const std::string& bytes) {
     return StartsWithNoCase(bytes, kNoticeHead);
 }
 
-bool DownloadNotice(NoticeDownload& record, const std::string& allowedFolder, const std::atomic<bool>& cancel) {
+namespace {
+
+bool FetchNotice(NoticeDownload& record, const std::string& allowedFolder, const std::atomic<bool>& cancel) {
     const QUrl url = NoticeAddress(record);
     if (!url.isValid() || !IsPlainFileIn(record.localFile, allowedFolder))
         return false;
@@ -99,6 +103,16 @@ bool DownloadNotice(NoticeDownload& record, const std::string& allowedFolder, co
         return false;
     record.done = 1;
     return true;
+}
+
+} // namespace
+
+bool DownloadNotice(NoticeDownload& record, const std::string& allowedFolder, const std::atomic<bool>& cancel) {
+    const bool done = FetchNotice(record, allowedFolder, cancel);
+    // The network objects hand some of their parts to a later deletion of this thread's loop; the loop
+    // has ended, and the thread may end with it, so they go now rather than never.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return done;
 }
 
 CNoticeDownloads::~CNoticeDownloads() {
