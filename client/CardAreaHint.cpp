@@ -4,14 +4,13 @@
 
 #include "client/CardArea.h"
 
-#include "rules/MainTable.h"
+#include "rules/MainPatterns.h"
 
 #include <algorithm>
 
 namespace client {
 
 struct CCardArea::HintSearch {
-    rules::CMainTable table;
     rules::PatternRecord last;
     CardList hand{};
     int handCount = 0;
@@ -25,11 +24,11 @@ constexpr int kRanks = rules::kFaceSlots;
 constexpr int kGroupRankLimit = 16;
 
 // The first `limit` cards of that rank in slot order; their number.
-int CardsOfRank(const rules::CMainTable& table, const CardList& hand, int rank, int limit, CardList& out) {
+int CardsOfRank(const CardList& hand, int rank, int limit, CardList& out) {
     out.fill(rules::kNoCard);
     int n = 0;
     for (int id : hand)
-        if (id != rules::kNoCard && n < limit && table.GetCardRank(id) == rank)
+        if (id != rules::kNoCard && n < limit && rules::CardRank(id) == rank)
             out[n++] = id;
     return n;
 }
@@ -38,11 +37,9 @@ int CardsOfRank(const rules::CMainTable& table, const CardList& hand, int rank, 
 
 bool CCardArea::SelectHint(CardList& out) {
     HintSearch search;
-    search.table.ClassifyPlay(kHandSlots, m_lastPlay.data(), search.last);
+    search.last = rules::ClassifyMainList(m_lastPlay.data(), kHandSlots).record;
     search.handCount = GetHandIds(POS_BOTTOM, search.hand);
-    rules::Histogram cards{};
-    search.table.CardsToHistogram(search.hand.data(), kHandSlots, cards);
-    search.table.FoldToFaces(cards, search.ranks);
+    search.ranks = rules::FaceHistogram(rules::CountList(search.hand.data(), kHandSlots));
 
     out.fill(rules::kNoCard);
     ClearSelection(POS_BOTTOM, 0);
@@ -71,7 +68,7 @@ bool CCardArea::FindSingle(const HintSearch& search, bool exact, CardList& out) 
         if (rank < least || held == 0 || (exact && held != 1))
             continue;
         CardList single{};
-        CardsOfRank(search.table, search.hand, rank, 1, single);
+        CardsOfRank(search.hand, rank, 1, single);
         if (OfferCards(single, out))
             return true;
     }
@@ -91,7 +88,7 @@ bool CCardArea::FindGroup(const HintSearch& search, int size, bool exact, CardLi
             if (exact ? held != size : held < size)
                 continue;
             CardList group{};
-            const int found = CardsOfRank(search.table, search.hand, rank, exact ? kHandSlots : size, group);
+            const int found = CardsOfRank(search.hand, rank, exact ? kHandSlots : size, group);
             if (found == size && OfferCards(group, out))
                 return true;
             break;

@@ -1,13 +1,13 @@
 // Whether the raised own cards may be played, whether the own hand can beat the last play at all, the
-// card a forced lead puts down, and the sound of a play. The rules are the engine's: each check builds a
-// short-lived table with the client's arguments (its constructor's defaults) and asks it.
+// card a forced lead puts down, and the sound of a play. The rules are the engine's pattern functions, the
+// same the server's table validates with.
 
 #include "client/CardArea.h"
 
 #include "framework/GameApp.h"
 #include "framework/GameTableView.h"
 #include "platform/ui/Messages.h"
-#include "rules/MainTable.h"
+#include "rules/MainPatterns.h"
 #include "rules/RecordBytes.h"
 
 namespace client {
@@ -39,9 +39,8 @@ bool CCardArea::IsLegalPlay(int pos, bool freeLead) const {
     CardList selected{};
     if (GetSelectedCards(POS_BOTTOM, selected) == 0)
         return false;
-    const rules::CMainTable table;
-    rules::PatternRecord play;
-    if (table.ClassifyPlay(kHandSlots, selected.data(), play) == rules::PT_NONE)
+    const rules::ClassifiedPlay play = rules::ClassifyMainList(selected.data(), kHandSlots);
+    if (play.Type() == rules::PT_NONE)
         return false;
     if (freeLead) {
         // The game's first lead must show the diamond four; the server refuses it otherwise.
@@ -50,9 +49,7 @@ bool CCardArea::IsLegalPlay(int pos, bool freeLead) const {
             return ListContains(selected, rules::CARD_DIAMOND_4);
         return true;
     }
-    rules::PatternRecord last;
-    table.ClassifyPlay(kHandSlots, m_lastPlay.data(), last);
-    return table.ComparePatterns(kHandSlots, selected.data(), play, m_lastPlay.data(), last) > 0;
+    return rules::BeatsMain(play, rules::ClassifyMainList(m_lastPlay.data(), kHandSlots));
 }
 
 bool CCardArea::CanPlayNow() const {
@@ -72,9 +69,7 @@ void CCardArea::CheckUnbeatable() {
     const int own = CountCards(POS_BOTTOM);
     if (own == 0)
         return;
-    const rules::CMainTable table;
-    rules::PatternRecord last;
-    table.ClassifyPlay(kHandSlots, m_lastPlay.data(), last);
+    const rules::PatternRecord last = rules::ClassifyMainList(m_lastPlay.data(), kHandSlots).record;
     const int lastCount = rules::CountValidCards(m_lastPlay.data(), kHandSlots);
     bool unbeatable = own < lastCount;
     for (const TopPlay& top : kUnbeatablePlays)

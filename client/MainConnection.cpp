@@ -2,6 +2,7 @@
 
 #include "framework/GameApp.h"
 #include "net/EventLog.h"
+#include "rules/MainPatterns.h"
 #include "rules/MainTable.h"
 #include "rules/PatternTypes.h"
 
@@ -106,9 +107,7 @@ int CMainConnection::SendOwnAction(std::uint32_t code, const ActionRecord& actio
 int CMainConnection::SendPlayCards(const rules::HandList& cards, rules::HandList& rejected, int& nextChair,
                                    int& freeLead) {
     ActionRecord action = MakeAction(GetApp().GetChairNo(), false);
-    const rules::CMainTable table;
-    rules::PatternRecord pattern;
-    action.patternType = table.ClassifyPlay(rules::kHandSize, cards.data(), pattern);
+    action.patternType = rules::ClassifyMainList(cards.data(), rules::kHandSize).Type();
     // The cards in the order of the selection, without the padding wherever it stands.
     int count = 0;
     for (const int id : cards) {

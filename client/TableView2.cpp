@@ -5,7 +5,7 @@
 #include "framework/GameTableView.h"
 #include "platform/core/FontNames.h"
 #include "platform/ui/CardImages.h"
-#include "rules/MainTable.h"
+#include "rules/Cards.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -61,11 +61,10 @@ platform::LRESULT CTableView2::OnGameEntered(platform::WPARAM, platform::LPARAM,
 }
 
 int CTableView2::GetPointTotal() const {
-    const rules::CMainTable table;
     int total = 0;
     for (const PointCard& card : m_cards)
         if (card.present)
-            total += table.GetCardPoints(card.id);
+            total += rules::CardPointsOf(card.id);
     return total;
 }
 

@@ -8,6 +8,7 @@
 
 #include "rules/Cards.h"
 #include "rules/GameTable.h"
+#include "rules/PatternRules.h"
 
 #include <array>
 #include <cstdint>
@@ -19,7 +20,6 @@ namespace rules {
 
 constexpr int kMaxBids = 32;
 constexpr int kBottomListSize = 32;
-constexpr int kMinRunSize = 16;
 constexpr int kChairTablesSize = 2048 + 32;
 constexpr int kActionRecordSize = 104 + 4 * kPlayListSize;
 
@@ -61,90 +61,71 @@ public:
 
     // The system's play for a chair, written into an action record of kActionRecordSize bytes.
     virtual int FillAutoPlay(RecordBytes action);
-    virtual int AssignBankerSides();
-    virtual int GetDealStart() const { return 0; }
-    virtual int GetTurnedCardIndex() const { return m_totalCards / 2; }
-    virtual int GetTurnedCard() const { return m_turnedCard; }
+    int AssignBankerSides();
+    int GetDealStart() const { return 0; }
+    int GetTurnedCardIndex() const { return m_totalCards / 2; }
+    int GetTurnedCard() const { return m_turnedCard; }
     virtual int ChooseDealChair();
     virtual int ChooseFirstPlayer();
     virtual int ChooseNextDealChair(ConstRecordBytes result, int size);
     virtual int ChooseNextFirstPlayer(ConstRecordBytes result, int size);
-    virtual int IsLeadFree() const;
-    virtual int NextChairWithCards(int chair) const;
+    int IsLeadFree() const;
+    int NextChairWithCards(int chair) const;
 
     // The deck.
     virtual void ShuffleDeck();
-    virtual void BuildDeck(std::span<const int> order);
+    void BuildDeck(std::span<const int> order);
     // Only with the debug deal switched on; the order is changed only by a valid permutation.
-    virtual void ApplyDebugDeal(std::vector<int>& order);
-    virtual int ApplyDebugValue(const std::string& key, int value);
-    virtual int RoundsToDeal() const;
+    void ApplyDebugDeal(std::vector<int>& order);
+    int ApplyDebugValue(const std::string& key, int value);
+    int RoundsToDeal() const;
     virtual void DealCards();
-    virtual int IsDeckComplete() const;
-    virtual int FindCardIndex(int id) const;
-    virtual int CardIdAt(int index) const;
+    int IsDeckComplete() const;
+    int FindCardIndex(int id) const;
+    int CardIdAt(int index) const;
 
     // Hands.
-    virtual int CountHeld(int chair) const;
-    virtual int IsHeldBy(int chair, int id) const;
-    virtual int HoldsAll64(int chair, const int* list) const;
-    virtual int HoldsAll(int chair, const int* list, int n) const;
+    int CountHeld(int chair) const;
+    int IsHeldBy(int chair, int id) const;
+    int HoldsAll64(int chair, const int* list) const;
+    int HoldsAll(int chair, const int* list, int n) const;
     // Writes at most n entries, even when the chair holds more.
-    virtual int GetHeldCards(int chair, int* out, int n) const;
+    int GetHeldCards(int chair, int* out, int n) const;
     virtual int GetLeadCard(int chair) const;
-    virtual int OwnerOf(int id) const;
-    virtual int StateOf(int id) const;
-    virtual int SetStateOf(int id, int state);
-    virtual int SetOwnerOf(int id, int chair);
-    virtual int MoveCard(int id, int chair);
-    virtual int RemovePlayedCards(int chair, const int* list);
-    virtual int DecCountById(int chair, int id);
-    virtual int IncCountById(int chair, int id);
-    virtual int DecCount(int chair, int index);
-    virtual int IncCount(int chair, int index);
-    virtual int IsTurnedCardKind(int id) const;
+    int OwnerOf(int id) const;
+    int StateOf(int id) const;
+    int MoveCard(int id, int chair);
+    int RemovePlayedCards(int chair, const int* list);
+    int DecCount(int chair, int index);
+    int IncCount(int chair, int index);
 
     // Histograms and card figures.
-    virtual int CardsToHistogram(const int* list, int n, Histogram& hist) const;
-    virtual int CardsInSlotOrder(const Histogram& hist, const int* list, int n, int* out) const;
-    virtual int PickCardsForHistogram(const Histogram& hist, int* out, int chair) const;
-    virtual int PickCard(std::vector<CardItem>& deck, int chair, int slot) const;
-    virtual int FindIdBySlot(int slot) const;
-    virtual int CardSlot(int id) const;
-    virtual int CountDistinctSlots(const Histogram& hist) const;
-    virtual int CountDistinctFaces(const Histogram& faces) const;
-    virtual int CountHistogram(const Histogram& hist) const;
-    virtual int CountFaceHistogram(const Histogram& faces) const;
-    virtual int FirstSlot(const Histogram& hist) const;
-    virtual int FirstFace(const Histogram& faces) const;
+    int CardsToHistogram(const int* list, int n, Histogram& hist) const;
+    int CardsInSlotOrder(const Histogram& hist, const int* list, int n, int* out) const;
+    int PickCardsForHistogram(const Histogram& hist, int* out, int chair) const;
+    int PickCard(std::vector<CardItem>& deck, int chair, int slot) const;
+    int CardSlot(int id) const;
+    int CountDistinctSlots(const Histogram& hist) const;
+    int CountDistinctFaces(const Histogram& faces) const;
+    int CountHistogram(const Histogram& hist) const;
+    int FirstSlot(const Histogram& hist) const;
     virtual int GetCardSuit(int) const { return 0; }
     virtual int GetCardFace(int id) const { return id + 1; }
-    virtual int NoValue() const { return -1; }
-    virtual int SameIgnoringBits(int a, int b, int mask) const { return (a & ~mask) == (b & ~mask) ? 1 : 0; }
-    virtual int CheckHistogramRun(const Histogram&, int, int) const { return 1; }
 
     // Lead and turn.
     virtual void MarkLeadStarted();
-    virtual int MoveToNextHolder();
+    int MoveToNextHolder();
     virtual int RecordPlay(int chair, const int* list, int type);
     virtual int ClearLastPlay() { return 1; }
     virtual int SumCardPoints(int a, const int* list, int b) const;
-    virtual int PointsHookA() { return 0; }
-    virtual int AddCardPoints(int a, const int* list, int b);
-    virtual int PointsHookB() { return 0; }
-    virtual int GetCardPoints(int id) const;
+    int GetCardPoints(int id) const;
     virtual int OnPlayerFinished(int chair);
-    virtual int ProcessBid(const BidAction& action, int& done);
-    virtual int EndBidding();
-    virtual int BiddingHook() { return 1; }
-    virtual int IsFirstTurnOverdue() const;
+    int ProcessBid(const BidAction& action, int& done);
+    int EndBidding();
     virtual int ValidatePlay(int x, const int* cards, int count, int declaredType, int* out);
 
-    virtual int AdvanceTurn(int& leadBack);
-    virtual void ClearMustBeat();
-    virtual int AwardPotAndReturn();
-    virtual int NoValue2() const { return 0; }
-    virtual void ResetLastPlay();
+    int AdvanceTurn(int& leadBack);
+    int AwardPotAndReturn();
     // Chair of the last play, -1 when the lead is free; the pattern layer keeps it.
     virtual int GetLastPlayer() const { return -1; }
 

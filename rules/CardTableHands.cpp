@@ -73,30 +73,6 @@ int CCardTable::StateOf(int id) const
     return index < 0 ? -999999 : m_deck[At(index)].state;
 }
 
-int CCardTable::SetStateOf(int id, int state)
-{
-    int old = 0;
-    for (CardItem& item : m_deck) {
-        if (item.id == id) {
-            old = item.state;
-            item.state = state;
-        }
-    }
-    return old;
-}
-
-int CCardTable::SetOwnerOf(int id, int chair)
-{
-    int old = 0;
-    for (CardItem& item : m_deck) {
-        if (item.id == id) {
-            old = item.owner;
-            item.owner = chair;
-        }
-    }
-    return old;
-}
-
 int CCardTable::MoveCard(int id, int chair)
 {
     const int index = FindCardIndex(id);
@@ -144,25 +120,6 @@ int CCardTable::IncCount(int chair, int index)
         return 0;
     ++(*row)[At(slot)];
     return 1;
-}
-
-int CCardTable::DecCountById(int chair, int id)
-{
-    const int index = FindCardIndex(id);
-    return index < 0 ? 0 : DecCount(chair, index);
-}
-
-int CCardTable::IncCountById(int chair, int id)
-{
-    const int index = FindCardIndex(id);
-    return index < 0 ? 0 : IncCount(chair, index);
-}
-
-int CCardTable::IsTurnedCardKind(int id) const
-{
-    if (m_turnedCard < 0 || id < 0)
-        return 0;
-    return GetCardSuit(id) == GetCardSuit(m_turnedCard) && GetCardFace(id) == GetCardFace(m_turnedCard) ? 1 : 0;
 }
 
 // ---- histograms ----
@@ -229,14 +186,6 @@ int CCardTable::PickCardsForHistogram(const Histogram& hist, int* out, int chair
     return count;
 }
 
-int CCardTable::FindIdBySlot(int slot) const
-{
-    for (const CardItem& item : m_deck)
-        if (CardSlot(item.id) == slot)
-            return item.id;
-    return kNoCard;
-}
-
 int CCardTable::CountDistinctSlots(const Histogram& hist) const
 {
     return CountNonZeroSlots(hist, m_cardSlots);
@@ -252,29 +201,14 @@ int CCardTable::CountHistogram(const Histogram& hist) const
     return SumSlots(hist, m_cardSlots);
 }
 
-int CCardTable::CountFaceHistogram(const Histogram& faces) const
-{
-    return SumSlots(faces, m_faceSlots);
-}
-
 int CCardTable::FirstSlot(const Histogram& hist) const
 {
     return FirstNonZeroSlot(hist, m_cardSlots);
 }
 
-int CCardTable::FirstFace(const Histogram& faces) const
-{
-    return FirstNonZeroSlot(faces, m_faceSlots);
-}
-
 int CCardTable::GetCardPoints(int id) const
 {
-    const int face = GetCardFace(id);
-    if (face == FACE_6)
-        return 5;
-    if (face == FACE_J || face == FACE_A)
-        return 10;
-    return 0;
+    return FacePoints(GetCardFace(id));
 }
 
 int CCardTable::SumCardPoints(int, const int* list, int) const
@@ -284,12 +218,6 @@ int CCardTable::SumCardPoints(int, const int* list, int) const
         if (list[i] >= 0)
             points += GetCardPoints(list[i]);
     return points;
-}
-
-int CCardTable::AddCardPoints(int a, const int* list, int b)
-{
-    m_pointPot += SumCardPoints(a, list, b);
-    return 0;
 }
 
 // ---- lead and turn ----
@@ -309,20 +237,9 @@ void CCardTable::MarkLeadStarted()
     SetStateBits(STATE_LEAD);
 }
 
-void CCardTable::ClearMustBeat()
-{
-    ClearStateBits(STATE_MUST_BEAT);
-}
-
 int CCardTable::RecordPlay(int, const int*, int)
 {
     return 1;
-}
-
-void CCardTable::ResetLastPlay()
-{
-    ClearLastPlay();
-    m_playCounter = 0;
 }
 
 int CCardTable::AwardPotAndReturn()
@@ -390,11 +307,6 @@ int CCardTable::AdvanceTurn(int& leadBack)
         if (const int next = NextChairWithCards(last); next != -1)
             SetCurrentChair(next);
     return m_currentChair;
-}
-
-int CCardTable::IsFirstTurnOverdue() const
-{
-    return Now() - m_turnTick > static_cast<std::uint32_t>(m_turnSeconds) * 1000u + 2000u ? 1 : 0;
 }
 
 int CCardTable::ValidatePlay(int, const int* cards, int, int, int* out)

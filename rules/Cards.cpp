@@ -50,6 +50,15 @@ int CardSuitOf(int id) { return IsCardId(id) ? id / 13 : -1; }
 
 int CardFaceOf(int id) { return IsCardId(id) ? id % 13 + 1 : 0; }
 
+int FacePoints(int face)
+{
+    if (face == FACE_6)
+        return 5;
+    return face == FACE_J || face == FACE_A ? 10 : 0;
+}
+
+int CardPointsOf(int id) { return FacePoints(CardFaceOf(id)); }
+
 int CountValidCards(const int* list, int n)
 {
     int count = 0;

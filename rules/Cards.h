@@ -90,6 +90,10 @@ extern const std::array<CardNameRow, kCardNameRows> CARD_NAME_TABLE;
 int CardSuitOf(int id);
 int CardFaceOf(int id);
 
+// What a card counts for in the points of a hand: 5 for a "6", 10 for a "J" or an "A", else 0.
+int FacePoints(int face);
+int CardPointsOf(int id); // by the standard numbering
+
 // List helpers over the first n entries; n <= 0 touches nothing.
 int CountValidCards(const int* list, int n);
 int FillNoCards(int* list, int n); // returns -1

@@ -70,11 +70,6 @@ void CGameTable::Reset(bool full)
     FreeStoredResult();
 }
 
-void CGameTable::ResetAll()
-{
-    Reset(true);
-}
-
 void CGameTable::ClearChair(int chair)
 {
     if (!IsValidChair(chair))
@@ -110,15 +105,6 @@ void CGameTable::ClearClock()
     m_currentChair = -1;
     m_turnTick = m_turnStart = m_gameStartTick = 0;
     m_turnBegun = false;
-}
-
-void CGameTable::ResetGame()
-{
-    ClearGameFigures();
-    ClearClock();
-    m_endCode = 0;
-    FreeStoredResult();
-    m_creationTick = Now();
 }
 
 // ---- users and chairs ----
@@ -227,11 +213,6 @@ int CGameTable::LeaveChair(std::uint32_t user, bool deleteUser, std::unique_ptr<
     return chair;
 }
 
-int CGameTable::IsPlayer(std::uint32_t user) const
-{
-    return FindPlayer(user) ? 1 : 0;
-}
-
 int CGameTable::IsOnlooker(std::uint32_t user) const
 {
     return FindOnlooker(user) ? 1 : 0;
@@ -252,12 +233,6 @@ CTableUser* CGameTable::FindOnlooker(std::uint32_t user) const
 {
     const auto it = m_users.find(user);
     return it != m_users.end() && it->second->lookOn != 0 ? it->second.get() : nullptr;
-}
-
-int CGameTable::GetUserWord(std::uint32_t user) const
-{
-    const auto it = m_users.find(user);
-    return it != m_users.end() ? it->second->serverWord2 : 0;
 }
 
 ChairInts CGameTable::PlayerScores() const
@@ -300,11 +275,6 @@ int CGameTable::AnyStatusBit1() const
         if (m_chairStatus[static_cast<std::size_t>(c)] & 1)
             return 1;
     return 0;
-}
-
-int CGameTable::NeedsSpecialResult() const
-{
-    return (m_options & OPT_SPECIAL_RESULT) || AnyStateHas(1048576) ? 1 : 0;
 }
 
 int CGameTable::NotAllHaveBit4() const
@@ -414,12 +384,6 @@ int CGameTable::ChooseNextBanker(ConstRecordBytes, int)
     return m_banker;
 }
 
-void CGameTable::SetChairFlag2(int chair)
-{
-    if (IsValidChair(chair))
-        m_chairFlags[static_cast<std::size_t>(chair)] |= 2;
-}
-
 int CGameTable::IsReadyForNewGame() const
 {
     return (m_stateBits & STATE_PLAYING) ? 0 : 1;
@@ -442,11 +406,6 @@ int CGameTable::GetBoutCount(ConstRecordBytes)
     return m_boutCount;
 }
 
-int CGameTable::ResultEndCode(ConstRecordBytes result) const
-{
-    return ReadRecordInt(result, 0);
-}
-
 int CGameTable::ResultFlags(ConstRecordBytes result) const
 {
     return ReadRecordInt(result, 4);
@@ -466,58 +425,12 @@ int CGameTable::IsWinningChair(ConstRecordBytes result, int, int chair) const
     return 0;
 }
 
-int CGameTable::IncChairCounter(int chair)
-{
-    if (!IsValidChair(chair))
-        return 0;
-    int& counter = m_counters[static_cast<std::size_t>(chair)];
-    if (counter >= m_counterLimit)
-        return 0;
-    ++counter;
-    return 1;
-}
-
-void CGameTable::SetEndCodeFourOrEight(int, int flag)
-{
-    m_endCode = flag ? 8 : 4;
-}
-
-void CGameTable::SetEndCodeTwo(int)
-{
-    m_endCode = 2;
-}
-
 // ---- sides ----
 
 void CGameTable::AssignSides()
 {
     for (int c = 0; c < m_chairCount; ++c)
         m_side[static_cast<std::size_t>(c)] = c;
-}
-
-int CGameTable::CountSides() const
-{
-    int count = 0;
-    for (int c = 0; c < m_chairCount; ++c) {
-        const int side = m_side[static_cast<std::size_t>(c)];
-        if (side == -1)
-            continue;
-        bool seen = false;
-        for (int d = 0; d < c; ++d)
-            seen = seen || m_side[static_cast<std::size_t>(d)] == side;
-        if (!seen)
-            ++count;
-    }
-    return count;
-}
-
-int CGameTable::SideSize(int side) const
-{
-    int count = 0;
-    for (int c = 0; c < m_chairCount; ++c)
-        if (m_side[static_cast<std::size_t>(c)] == side)
-            ++count;
-    return count;
 }
 
 int CGameTable::ChairsNotOnSide(int side) const
@@ -529,16 +442,6 @@ int CGameTable::ChairsNotOnSide(int side) const
             ++count;
     }
     return count;
-}
-
-int CGameTable::NextChairOnSide(int chair, int side) const
-{
-    if (!IsValidChair(chair))
-        return -1;
-    for (int c = NextChair(chair); c != chair; c = NextChair(c))
-        if (m_side[static_cast<std::size_t>(c)] == side)
-            return c;
-    return -1;
 }
 
 int CGameTable::NextChairNotOnSide(int chair, int side) const
@@ -592,19 +495,6 @@ int CGameTable::CheckTurnTimeout(int chair, int seconds) const
     return chair;
 }
 
-int CGameTable::IsRecentlyLeft(int chair, int seconds) const
-{
-    if (IsGameInProgress() || m_boutNumber != 0 || m_serverWords[3] == 0 || !IsValidChair(chair))
-        return 0;
-    const auto tick = static_cast<std::uint32_t>(m_leaveTick[static_cast<std::size_t>(chair)]);
-    return tick != 0 && Now() - tick < static_cast<std::uint32_t>(seconds) * 1000u ? 1 : 0;
-}
-
-int CGameTable::IsWithinSecondsOfStart(int seconds) const
-{
-    return seconds != 0 && Now() - m_gameStartTick < static_cast<std::uint32_t>(seconds) * 1000u ? 1 : 0;
-}
-
 void CGameTable::SetStateBits(int bits)
 {
     m_stateBits |= bits;
@@ -614,12 +504,6 @@ void CGameTable::SetStateBits(int bits)
 void CGameTable::ClearStateBits(int bits)
 {
     m_stateBits &= ~bits;
-    m_stateTick = Now();
-}
-
-void CGameTable::SetState(int state)
-{
-    m_stateBits = state;
     m_stateTick = Now();
 }
 
@@ -633,23 +517,13 @@ void CGameTable::ResetLead()
     ClearStateBits(STATE_LEAD);
 }
 
-void CGameTable::SetBit4096()
+int CGameTable::SideRelation(int chair, int other, int ownValue) const
 {
-    SetStateBits(STATE_4096);
-}
-
-void CGameTable::ClearBit4096()
-{
-    ClearStateBits(STATE_4096);
-}
-
-int CGameTable::EvalChairPair(int a, int b, int x) const
-{
-    if (a == b)
-        return -x;
-    if (!IsValidChair(a) || !IsValidChair(b))
+    if (chair == other)
+        return -ownValue;
+    if (!IsValidChair(chair) || !IsValidChair(other))
         return 0;
-    return m_side[static_cast<std::size_t>(a)] != m_side[static_cast<std::size_t>(b)] ? 1 : 0;
+    return m_side[static_cast<std::size_t>(chair)] != m_side[static_cast<std::size_t>(other)] ? 1 : 0;
 }
 
 } // namespace rules

@@ -1,7 +1,8 @@
 #pragma once
 // The bottom layer of the table model: users and onlookers per chair, the per-chair bookkeeping, state bits
 // and the turn clock, the start checks, base stakes and levels, and the money side of a result. The game
-// server drives it; every operation is virtual so that each game can change any of them.
+// server drives it. The operations some game of the chain changes are virtual; the rest are plain member
+// functions, so that a reader sees at the declaration which behaviour a game may replace.
 
 #include "rules/Random.h"
 #include "rules/RecordBytes.h"
@@ -41,7 +42,6 @@ constexpr int OPT_OWN_DEPOSIT_LIMIT = 0x4000000;
 constexpr int STATE_PLAYING = 1;
 constexpr int STATE_LEAD = 256;
 constexpr int STATE_MUST_BEAT = 512;
-constexpr int STATE_4096 = 4096;
 constexpr int STATE_8192 = 8192;
 
 extern const int LEVEL_THRESHOLDS[20];
@@ -62,23 +62,23 @@ struct CTableUser {
     int serverWord2 = 0;
 };
 
-// The fifteen figures the server passes to StartGame.
+// The fifteen figures the server passes to StartGame, in the order it passes them.
 struct StartParams {
-    int depositBaseParam = 0; // p1
-    int leastDeposit = 0; // p2
-    int feePer100 = 0; // p3, fee mode 6
-    int lossCap = 0; // p4
-    int lossPercent = 0; // p5
-    int largeWinThreshold = 0; // p6
-    int feeMode = 0; // p7
-    int fixedFee = 0; // p8, fee mode 1
-    int depositBaseCap = 0; // p9
-    int gameTimeLimit = 0; // p10, seconds
-    int givenBase = 0; // p11
-    int leastScore = 0; // p12
-    int greatestScore = 0; // p13
-    int playLimit = 0; // p14
-    int boutLimit = 0; // p15
+    int depositBaseParam = 0; // what CalcBaseDeposit turns into the deposit stake
+    int leastDeposit = 0; // a player with less may not start
+    int feePer100 = 0; // the fee per 100 won, in fee mode 6
+    int lossCap = 0; // the most a loser pays, 0 for no cap
+    int lossPercent = 0; // the share of a capped loss that is paid
+    int largeWinThreshold = 0; // a deposit change from here on marks the record
+    int feeMode = 0; // 1: a fixed fee, 6: a fee per 100 won
+    int fixedFee = 0; // the fee of fee mode 1
+    int depositBaseCap = 0; // the most the deposit stake may be, 0 for no cap
+    int gameTimeLimit = 0; // seconds
+    int givenBase = 0; // what ComputeBase turns into the base score
+    int leastScore = 0; // a player below it may not start
+    int greatestScore = 0; // nor above it
+    int playLimit = 0; // games a player may play
+    int boutLimit = 0; // bouts a table may play
 };
 
 // Level titles by level, code page 936 text.
@@ -97,31 +97,26 @@ public:
     CGameTable(const CGameTable&) = delete;
     CGameTable& operator=(const CGameTable&) = delete;
 
-    virtual void DoNothing() {}
     virtual void Reset(bool full);
-    virtual void ResetAll();
-    virtual void ClearChair(int chair);
-    virtual void ResetGame();
+    void ClearChair(int chair);
 
     // Users and chairs.
-    virtual void RemovePlayer(std::uint32_t user, int chair);
+    void RemovePlayer(std::uint32_t user, int chair);
     // Without deletion the user object passes to `released` when given (else it is freed): the map owns
     // every user, so nothing can be left behind without an owner.
-    virtual void RemoveUser(std::uint32_t user, bool deleteUser, std::unique_ptr<CTableUser>* released = nullptr);
-    virtual int LeaveChair(std::uint32_t user, bool deleteUser, std::unique_ptr<CTableUser>* released = nullptr);
-    virtual int IsPlayer(std::uint32_t user) const;
-    virtual int IsOnlooker(std::uint32_t user) const;
-    virtual int IsValidChair(int chair) const;
-    virtual CTableUser* FindPlayer(std::uint32_t user) const;
-    virtual CTableUser* FindOnlooker(std::uint32_t user) const;
+    void RemoveUser(std::uint32_t user, bool deleteUser, std::unique_ptr<CTableUser>* released = nullptr);
+    int LeaveChair(std::uint32_t user, bool deleteUser, std::unique_ptr<CTableUser>* released = nullptr);
+    int IsOnlooker(std::uint32_t user) const;
+    int IsValidChair(int chair) const;
+    CTableUser* FindPlayer(std::uint32_t user) const;
+    CTableUser* FindOnlooker(std::uint32_t user) const;
 
     // A game.
     virtual void SetupRound();
-    virtual int PrepareRound() { return 1; }
-    virtual void RollDice();
-    virtual int StartGame(int& chairOut, const StartParams& params);
+    int PrepareRound() { return 1; }
+    void RollDice();
+    int StartGame(int& chairOut, const StartParams& params);
     virtual void EndRound(ConstRecordBytes result, int size);
-    virtual void SetChairFlag2(int chair);
 
     // Records.
     virtual int GetSnapshotSize() const;
@@ -132,106 +127,85 @@ public:
     virtual int FillGameStart(RecordBytes record, int size, int chair, int hide);
     virtual int GetGameResultSize() const;
     virtual int FillGameResult(RecordBytes result, int a, int b);
-    virtual int ResultHookA(ConstRecordBytes, int) { return 0; }
-    virtual int ResultHookB(ConstRecordBytes, int) { return 0; }
+    int ResultHookA(ConstRecordBytes, int) { return 0; }
+    int ResultHookB(ConstRecordBytes, int) { return 0; }
 
     virtual int IsReadyForNewGame() const;
 
     // Sides.
-    virtual int CountSides() const;
-    virtual int SideSize(int side) const;
-    virtual int ChairsNotOnSide(int side) const;
-    virtual int NextChairOnSide(int chair, int side) const;
-    virtual int NextChairNotOnSide(int chair, int side) const;
-    virtual void AssignSides();
+    int ChairsNotOnSide(int side) const;
+    int NextChairNotOnSide(int chair, int side) const;
+    void AssignSides();
 
-    virtual int EndRoundHook(ConstRecordBytes, int) { return 0; }
-    virtual int SameValue(int a, int b) const { return a == b ? 1 : 0; }
-    virtual int BeginBoutCount();
+    int EndRoundHook(ConstRecordBytes, int) { return 0; }
+    int BeginBoutCount();
     virtual int GetBoutCount(ConstRecordBytes result);
 
     // Turns.
-    virtual int GetCurrentChair() const { return m_currentChair; }
-    virtual void SetCurrentChair(int chair);
-    virtual void RestartTurnClock();
-    virtual int NextChair(int chair) const;
-    virtual int NextIndex(int chair) const;
+    int GetCurrentChair() const { return m_currentChair; }
+    void SetCurrentChair(int chair);
+    void RestartTurnClock();
+    int NextChair(int chair) const;
+    int NextIndex(int chair) const;
     virtual void SetFirstTurn();
     virtual int ChooseBanker();
     virtual int ChooseNextBanker(ConstRecordBytes result, int size);
-    virtual int ResultEndCode(ConstRecordBytes result) const;
-    virtual int ResultFlags(ConstRecordBytes result) const;
+    int ResultFlags(ConstRecordBytes result) const;
 
     // State bits.
-    virtual void SetStateBits(int bits);
-    virtual void ClearStateBits(int bits);
-    virtual void SetState(int state);
+    void SetStateBits(int bits);
+    void ClearStateBits(int bits);
     virtual void MarkGameStarted();
     virtual void ResetLead();
-    virtual void SetBit4096();
-    virtual void ClearBit4096();
 
-    virtual int ResultColumnHook() { return 0; }
     virtual int IsWinningChair(ConstRecordBytes result, int a, int chair) const;
     virtual int AwardPot() { return 1; }
-    virtual int AlwaysTrue() const { return 1; }
-    virtual int IncChairCounter(int chair);
-    virtual void SetEndCodeFourOrEight(int x, int flag);
-    virtual void SetEndCodeTwo(int x);
 
     // Stakes and levels.
-    virtual int ComputeBase(int given) const;
-    virtual int CalcBaseDeposit(int parameter) const;
-    virtual int GetLevelIndex(int value, int unit) const;
-    virtual void CalcLevels(const ChairInts& values, const ChairInts& changes, ChairInts& out) const;
-    virtual int GetBaseByLevel(const ChairInts& values, int x) const;
-    virtual int GetBaseByMinimum(const ChairInts& values, int x) const;
-    virtual void FillLevelTitles(RecordBytes result, int a, const LevelTitleMap& map) const;
-    virtual void FillResultDepositBase(RecordBytes result) const;
-    virtual int SumChairs(const ChairInts& values) const;
+    int ComputeBase(int given) const;
+    int CalcBaseDeposit(int parameter) const;
+    int GetLevelIndex(int value, int unit) const;
+    void CalcLevels(const ChairInts& values, const ChairInts& changes, ChairInts& out) const;
+    int GetBaseByLevel(const ChairInts& values, int x) const;
+    int GetBaseByMinimum(const ChairInts& values, int x) const;
+    void FillLevelTitles(RecordBytes result, int a, const LevelTitleMap& map) const;
+    void FillResultDepositBase(RecordBytes result) const;
+    int SumChairs(const ChairInts& values) const;
 
     // Money.
-    virtual int SettleLosses(const ChairInts& deposits, ChairInts& changes) const;
-    virtual int TakeFees(ChairInts& changes, ChairInts& fees) const;
-    virtual int FeeCapPer100() const { return 5; }
-    virtual int CheckMoneyBalance(ChairInts& changes, ChairInts& fees, int total) const;
+    int SettleLosses(const ChairInts& deposits, ChairInts& changes) const;
+    int TakeFees(ChairInts& changes, ChairInts& fees) const;
+    int FeeCapPer100() const { return 5; }
+    int CheckMoneyBalance(ChairInts& changes, ChairInts& fees, int total) const;
     virtual void ApplyResult(ConstRecordBytes result);
-    virtual void ClearResultChanges(RecordBytes result) const;
-    virtual int FillPlayerReports(ConstRecordBytes result, int a, RecordBytes out) const;
-    virtual void GetGameDuration(int& seconds, int& minutes) const;
+    void ClearResultChanges(RecordBytes result) const;
+    int FillPlayerReports(ConstRecordBytes result, int a, RecordBytes out) const;
+    void GetGameDuration(int& seconds, int& minutes) const;
     virtual int CalcRoundScores(ConstRecordBytes, int, ChairInts&, ChairInts&) { return 0; }
-    virtual void AddBaseColumns(const ChairInts& scoreBase, const ChairInts& depositBase,
+    void AddBaseColumns(const ChairInts& scoreBase, const ChairInts& depositBase,
                                 ChairInts& scoreChanges, ChairInts& depositChanges) const;
 
     virtual int IsGameInProgress() const;
-    virtual int IsRecentlyLeft(int chair, int seconds) const;
     virtual int CheckTurnTimeout(int chair, int seconds) const;
-    virtual int EvalChairPair(int a, int b, int x) const;
-    virtual int Negate(int a) const { return -a; }
-    virtual int CapLoss(int chair, int multiple, int& out) const;
-    virtual int ShareOf(int b, int chair, int total) const;
-    virtual int FillScoreRecords(RecordBytes out, const LevelTitleMap& map) const;
+    // How `other` stands to `chair`: the negated ownValue for the chair itself, 1 for a chair of another
+    // side, else 0.
+    virtual int SideRelation(int chair, int other, int ownValue) const;
+    int CapLoss(int chair, int multiple, int& out) const;
+    int ShareOf(int b, int chair, int total) const;
+    int FillScoreRecords(RecordBytes out, const LevelTitleMap& map) const;
 
     // Questions on the chairs.
-    virtual int NeedsSpecialResult() const;
-    virtual int NotAllHaveBit4() const;
-    virtual int HasLargeWin(ConstRecordBytes result) const;
-    virtual int AnyHasBit1024() const { return AnyStateHas(1024); }
-    virtual int AnyHasBit524288() const { return AnyStateHas(524288); }
-    virtual int AnyHasBit512() const { return AnyStateHas(512); }
-    virtual int AnyStatusBit1() const;
-    virtual int HasUsers() const { return m_users.empty() ? 0 : 1; }
-    virtual int AnyStatusBit1Flag() const { return AnyStatusBit1(); }
-    virtual int AlwaysTrue2() const { return 1; }
+    int NotAllHaveBit4() const;
+    int HasLargeWin(ConstRecordBytes result) const;
+    int AnyStatusBit1() const;
+    int HasUsers() const { return m_users.empty() ? 0 : 1; }
 
     // End of a game.
-    virtual int FinishGame(RecordBytes result, int a, int b, bool clear, const LevelTitleMap& map);
-    virtual int FillGameRecord(ConstRecordBytes result, int b, int x, int value, RecordBytes head,
+    int FinishGame(RecordBytes result, int a, int b, bool clear, const LevelTitleMap& map);
+    int FillGameRecord(ConstRecordBytes result, int b, int x, int value, RecordBytes head,
                                RecordBytes reports) const;
-    virtual void AddMinutesPlayed(ConstRecordBytes reports);
-    virtual int ReplayStoredResult(ConstRecordBytes block, const LevelTitleMap& map);
-    virtual int GetUserWord(std::uint32_t user) const;
-    virtual int IsWithinSecondsOfStart(int seconds) const;
+    void AddMinutesPlayed(ConstRecordBytes reports);
+    int ReplayStoredResult(ConstRecordBytes block, const LevelTitleMap& map);
 
     // The server's side of the table: seating users and setting the words that it owns.
     CTableUser* AddUser(std::unique_ptr<CTableUser> user);

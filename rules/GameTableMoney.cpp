@@ -100,16 +100,16 @@ int CGameTable::TakeFees(ChairInts& changes, ChairInts& fees) const
             if (d <= 0)
                 continue;
             const std::int64_t k = d / 100;
-            const std::int64_t p3 = m_params.feePer100;
+            const std::int64_t perHundred = m_params.feePer100;
             std::int64_t fee = 0;
             if (d <= 100)
                 fee = 0;
             else if (d <= 10000)
-                fee = p3 * k;
+                fee = perHundred * k;
             else if (d <= 100000)
-                fee = static_cast<std::int64_t>(std::ceil(d * 0.00005)) * p3 * k;
+                fee = static_cast<std::int64_t>(std::ceil(d * 0.00005)) * perHundred * k;
             else
-                fee = 5 * p3 * k;
+                fee = 5 * perHundred * k;
             fee = std::min<std::int64_t>(fee, FeeCapPer100() * k);
             changes[At(c)] -= static_cast<int>(fee);
             fees[At(c)] += static_cast<int>(fee);

@@ -7,12 +7,8 @@
 
 namespace rules {
 
-const int MIN_RUN_TABLE[kMinRunSize] = {0, 5, 3, 2};
-
 namespace {
 
-// The wild list entry that matches no slot and no face: nothing is wild in this game.
-constexpr int kNoWildSlot = 59;
 constexpr int kChairWordAfterReset = 2;
 constexpr std::size_t kBottomKeyLimit = 255;
 
@@ -280,9 +276,9 @@ int CMainTable::IsWinningChair(ConstRecordBytes, int, int chair) const
     return chair == m_banker ? 1 : 0;
 }
 
-int CMainTable::EvalChairPair(int a, int b, int x) const
+int CMainTable::SideRelation(int chair, int other, int ownValue) const
 {
-    return a != b ? 0 : -std::max(m_serverInts[0], x);
+    return chair != other ? 0 : -std::max(m_serverInts[0], ownValue);
 }
 
 int CMainTable::CheckTurnTimeout(int chair, int seconds) const

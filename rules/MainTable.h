@@ -5,6 +5,7 @@
 // all of it; the client builds a short-lived table with the client's arguments to classify and rank cards.
 
 #include "rules/GameRecords.h"
+#include "rules/MainPatterns.h"
 #include "rules/PatternTable.h"
 
 #include <array>
@@ -14,8 +15,6 @@ namespace rules {
 constexpr int kMainChairs = 3;
 constexpr int kMainBottomCards = 15;
 
-// The run lengths of this game: straights of five; pair and triple runs are never formed.
-extern const int MIN_RUN_TABLE[kMinRunSize];
 
 // End codes of a hand.
 constexpr int END_SPECIAL = 256;
@@ -56,7 +55,8 @@ public:
     int CalcRoundScores(ConstRecordBytes result, int a, ChairInts& scoreChanges, ChairInts& depositChanges) override;
     int IsGameInProgress() const override;
     int CheckTurnTimeout(int chair, int seconds) const override;
-    int EvalChairPair(int a, int b, int x) const override;
+    // No chair is marked against another in this game; the chair itself counts at least the server's word.
+    int SideRelation(int chair, int other, int ownValue) const override;
 
     int ChooseDealChair() override;
     int ChooseFirstPlayer() override;
@@ -64,37 +64,29 @@ public:
     int ChooseNextFirstPlayer(ConstRecordBytes result, int size) override;
     void DealCards() override;
     int GetLeadCard(int chair) const override;
-    int GetCardSuit(int id) const override { return CardSuitOf(id); }
-    int GetCardFace(int id) const override { return CardFaceOf(id); }
+    // The standard numbering, which this game's pattern functions count by: no game below may change it.
+    int GetCardSuit(int id) const final { return CardSuitOf(id); }
+    int GetCardFace(int id) const final { return CardFaceOf(id); }
     int RecordPlay(int chair, const int* list, int type) override;
     int SumCardPoints(int, const int*, int) const override { return 0; }
     int OnPlayerFinished(int chair) override;
 
-    // This game's patterns: singles, pairs, triples and the five-card hands, their order, and the plays the
-    // table accepts (the first lead of a game must show the diamond four).
+    // This game's patterns (MainPatterns.h) over the first n entries of each list, and the plays the table
+    // accepts: the first lead of a game must show the diamond four.
     int ClassifyPlay(int n, const int* cards, PatternRecord& record) const override;
     int ComparePatterns(int n, const int* newCards, const PatternRecord& newRecord, const int* oldCards,
                         const PatternRecord& oldRecord) const override;
-    int ComparePlaysEx(int n, const int* a, const int* b) const override;
     int ValidatePlay(int x, const int* cards, int count, int declaredType, int* out) override;
-    int RecognizeSingle(const Histogram& hist, PatternRecord& record) const override;
-    int RecognizeStraight(const Histogram& hist, PatternRecord& record, int least) const override;
-    int GetPatternValue(const Histogram& faces, int type) const override;
-    virtual int GetFirstIndex(const Histogram& hist, int mode) const;
-    int RecognizeFourPlusOne(const Histogram& hist, PatternRecord& record) const;
-    int IsFourPlusOne(const Histogram& faces) const;
-    // Five cards of one suit among the first n entries; empty places count for nothing.
-    int IsFlush(int n, const int* cards, PatternRecord& record) const;
-    // The largest face x 10 + suit, leaving out the "A" and the "2"; 0 when no card counts.
-    int GetStraightValue(const Histogram& hist) const;
+    // The first non-zero card-histogram slot in mode 1, else 0.
+    int GetFirstIndex(const Histogram& hist, int mode) const;
     // The card's face-histogram slot: the face, or 14 + face for a joker; 0 for no card.
-    int GetCardRank(int id) const;
+    int GetCardRank(int id) const { return CardRank(id, m_rules); }
     // Entries other than -1 among the first 13.
     int CountCards(const int* list) const;
     // The last non-zero card-histogram slot, -1 when empty: suit decides before face between equal plays.
     int GetHighestIndex(const Histogram& hist) const;
 
-    virtual void BuildDeckFromLists(const DealHands& hands, const DealBottom& bottom);
+    void BuildDeckFromLists(const DealHands& hands, const DealBottom& bottom);
     // Bouts per game from the server's settings file; 1 without it.
     void ReadLeastBout();
     // 1 when the debug deal is switched on and the settings file names a whole, valid deal.
@@ -110,8 +102,6 @@ public:
     const std::array<int, kMainChairs>& RunningTotals() const { return m_totals; }
 
 protected:
-    int MatchSingle(const Histogram& hist, const Histogram& faces, PatternRecord& record) const;
-    int MatchStraight(const Histogram& hist, PatternRecord& record) const;
     // A card this game deals: no joker, "3", "A", "2" or king of spades.
     static bool IsDealable(int suit, int face);
     // The first finisher a result names, or the current banker when it names none.

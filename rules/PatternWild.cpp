@@ -1,63 +1,18 @@
-// Wild cards of the generic rules: card-histogram slots listed in the wild list stand in for whatever a
-// pattern lacks. The recognizers take the wild cards out, then try every way of placing them.
+#include "rules/PatternWild.h"
 
-#include "rules/PatternTable.h"
+#include "rules/PatternCore.h"
 
 #include <algorithm>
 
-namespace rules {
+namespace rules::pattern {
 
 namespace {
+
+constexpr std::size_t At(int i) { return static_cast<std::size_t>(i); }
 constexpr int kMaxWilds = 4;
 constexpr int kLowestFace = 1;
 constexpr int kHighestFace = 13;
-} // namespace
 
-void CPatternTable::SetWildList(const int* list, int count)
-{
-    std::copy(list, list + kHistogramSize, m_wildList.begin());
-    m_wildCount = std::clamp(count, 0, kHistogramSize);
-}
-
-int CPatternTable::CountWildCards(const Histogram& hist) const
-{
-    int count = 0;
-    for (int s = 0, end = std::min(m_cardSlots, kHistogramSize); s < end; ++s)
-        if (hist[s] != 0 && IsWildFace(s))
-            count += hist[s];
-    return count;
-}
-
-void CPatternTable::RemoveWildCards(Histogram& hist) const
-{
-    for (int s = 0, end = std::min(m_cardSlots, kHistogramSize); s < end; ++s)
-        if (IsWildFace(s))
-            hist[s] = 0;
-}
-
-int CPatternTable::MissingFaces(const Histogram& faces, int k, int* out) const
-{
-    int count = 0;
-    for (int f = kLowestFace; f <= kHighestFace; ++f)
-        for (int have = faces[f]; have < k && count < kHistogramSize; ++have)
-            out[count++] = f;
-    return count;
-}
-
-bool CPatternTable::SplitWilds(const Histogram& hist, WildSplit& split) const
-{
-    if (m_wildCount == 0)
-        return false;
-    split.total = CountHistogram(hist);
-    split.rest = hist;
-    split.wilds = CountWildCards(split.rest);
-    RemoveWildCards(split.rest);
-    split.restFaces = Histogram{};
-    FoldToFaces(split.rest, split.restFaces);
-    return true;
-}
-
-namespace {
 int MatchedWild(PatternRecord& record, int type, int value)
 {
     record.type = type;
@@ -65,64 +20,7 @@ int MatchedWild(PatternRecord& record, int type, int value)
     record.value = value;
     return type;
 }
-} // namespace
 
-int CPatternTable::RecognizeWildPair(const Histogram& hist, PatternRecord& record) const
-{
-    WildSplit split;
-    if (!SplitWilds(hist, split))
-        return 0;
-    if (split.total != 2 || split.wilds < 1 || !IsSingle(split.restFaces))
-        return 0;
-    return MatchedWild(record, PT_PAIR, GetLowestFaceOfHistogram(split.rest));
-}
-
-int CPatternTable::RecognizeWildTriple(const Histogram& hist, PatternRecord& record) const
-{
-    WildSplit split;
-    if (!SplitWilds(hist, split))
-        return 0;
-    if (split.total != 3 || split.wilds < 1 || !(IsPair(split.restFaces) || IsSingle(split.restFaces)))
-        return 0;
-    return MatchedWild(record, PT_TRIPLE, GetLowestFaceOfHistogram(split.rest));
-}
-
-int CPatternTable::RecognizeWildBomb(const Histogram& hist, PatternRecord& record, int leastSize) const
-{
-    WildSplit split;
-    if (!SplitWilds(hist, split))
-        return 0;
-    if (split.total < leastSize || split.wilds < 1)
-        return 0;
-    int face = 0;
-    const Histogram& rest = split.restFaces;
-    if (!(IsBomb(rest, face, leastSize) || IsTriple(rest) || IsPair(rest) || IsSingle(rest)))
-        return 0;
-    return MatchedWild(record, PT_BOMB, GetLowestFaceOfHistogram(split.rest));
-}
-
-int CPatternTable::RecognizeWildFullHouse(const Histogram& hist, PatternRecord& record) const
-{
-    WildSplit split;
-    if (!SplitWilds(hist, split))
-        return 0;
-    const Histogram& rest = split.restFaces;
-    if (split.total != 5 || split.wilds < 1 || GetFaceWithCount(rest, 4) != 0 || CountDistinctFaces(rest) > 2)
-        return 0;
-    if (split.wilds == 1) {
-        if (const int triple = GetFaceWithCount(rest, 3))
-            return MatchedWild(record, PT_FULL_HOUSE, triple);
-        if (CountDistinctFaces(rest) == 2 && GetLowestFaceWithCount(rest, 2) != 0 &&
-            GetLowestFaceWithCount(rest, 2) != GetFaceWithCount(rest, 2))
-            return MatchedWild(record, PT_FULL_HOUSE, GetLowestFaceWithCount(rest, 2));
-        return 0;
-    }
-    if (split.wilds == 2 && GetFaceWithCount(rest, 3) == 0 && GetFaceWithCount(rest, 2) != 0)
-        return MatchedWild(record, PT_FULL_HOUSE, GetHighestFace(rest));
-    return 0;
-}
-
-namespace {
 int RunTypeOf(int k)
 {
     switch (k) {
@@ -136,128 +34,139 @@ int RunTypeOf(int k)
         return PT_BOMB_RUN;
     }
 }
-} // namespace
 
-int CPatternTable::RecognizeWildRun(int k, const Histogram& hist, PatternRecord& record, int least) const
+// The faces a run of k copies lacks, one entry per missing copy, from the "3" to the "2".
+int MissingFaces(const Histogram& faces, int k, int* out)
 {
-    WildSplit split;
-    if (!SplitWilds(hist, split))
-        return 0;
-    if (split.wilds < 1 || split.total < least * k || split.total % k != 0)
-        return 0;
-    for (int f = 0; f < kHistogramSize; ++f)
-        if (split.restFaces[f] > k)
-            return 0;
-    int missing[kHistogramSize];
-    const int missingCount = MissingFaces(split.restFaces, k, missing);
-    if (missingCount < split.wilds)
-        return 0;
-    int value = 0;
-    if (!FillWildCards(split.wilds, k, split.restFaces, missing, missingCount, value))
-        return 0;
-    return MatchedWild(record, RunTypeOf(k), value);
+    int count = 0;
+    for (int f = kLowestFace; f <= kHighestFace; ++f)
+        for (int have = faces[At(f)]; have < k && count < kHistogramSize; ++have)
+            out[count++] = f;
+    return count;
 }
 
-int CPatternTable::RecognizeWildStraight(const Histogram& hist, PatternRecord& record, int least) const
+// Whether the faces, wild cards placed, make a run of k copies at the table's least length; its value.
+bool TestRunWith(int k, const Histogram& faces, const PatternRules& rules, int& value)
 {
-    return RecognizeWildRun(1, hist, record, least);
+    bool ok = false;
+    if (k == 1)
+        ok = IsStraight(faces, rules.minRun[1], rules);
+    else if (k == 2)
+        ok = IsPairRun(faces, rules.minRun[2], rules);
+    else if (k == 3)
+        ok = IsTripleRun(faces, rules.minRun[3], rules);
+    else if (k >= 4 && k < kMinRunSize)
+        ok = IsBombRun(faces, rules.minRun[At(k)], k, rules);
+    if (!ok)
+        return false;
+    value = GenericPatternValue(faces, RunTypeOf(k), rules);
+    return true;
 }
 
-int CPatternTable::RecognizeWildPairRun(const Histogram& hist, PatternRecord& record, int least) const
+// Places `wilds` more wild cards on entries from `from` on, each at most once; the best value found.
+bool TryWilds(int wilds, int from, int k, Histogram& faces, const int* missing, int missingCount,
+              const PatternRules& rules, int& value)
 {
-    return RecognizeWildRun(2, hist, record, least);
-}
-
-int CPatternTable::RecognizeWildTripleRun(const Histogram& hist, PatternRecord& record, int least) const
-{
-    return RecognizeWildRun(3, hist, record, least);
-}
-
-int CPatternTable::FillWildCards(int wildCount, int k, const Histogram& faces, const int* missing, int missingCount,
-                                 int& value) const
-{
-    switch (wildCount) {
-    case 1:
-        return TryOneWild(k, faces, missing, missingCount, value);
-    case 2:
-        return TryTwoWilds(k, faces, missing, missingCount, value);
-    case 3:
-        return TryThreeWilds(k, faces, missing, missingCount, value);
-    case kMaxWilds:
-        return TryFourWilds(k, faces, missing, missingCount, value);
-    default:
-        return 0;
-    }
-}
-
-int CPatternTable::TryWilds(int wilds, int from, int k, Histogram& faces, const int* missing, int missingCount,
-                            int& value) const
-{
-    if (wilds == 0) {
-        int placed = 0;
-        if (!TestRunWith(k, faces, placed))
-            return 0;
-        value = placed;
-        return 1;
-    }
-    int found = 0;
+    if (wilds == 0)
+        return TestRunWith(k, faces, rules, value);
+    bool found = false;
     int best = 0;
     for (int i = from; i <= missingCount - wilds; ++i) {
-        ++faces[missing[i]];
+        ++faces[At(missing[i])];
         int placed = 0;
-        if (TryWilds(wilds - 1, i + 1, k, faces, missing, missingCount, placed) && (!found || placed > best)) {
+        if (TryWilds(wilds - 1, i + 1, k, faces, missing, missingCount, rules, placed) && (!found || placed > best)) {
             best = placed;
-            found = 1;
+            found = true;
         }
-        --faces[missing[i]];
+        --faces[At(missing[i])];
     }
     if (found)
         value = best;
     return found;
 }
 
-int CPatternTable::TryOneWild(int k, const Histogram& faces, const int* missing, int missingCount, int& value) const
+} // namespace
+
+WildSplit SplitWilds(const Histogram& cards, const PatternRules& rules)
 {
-    Histogram work = faces;
-    return TryWilds(1, 0, k, work, missing, missingCount, value);
+    WildSplit split;
+    if (rules.wildCount == 0)
+        return split;
+    split.active = true;
+    split.total = CountCards(cards, rules);
+    split.rest = cards;
+    for (int s = 0, end = rules.SlotEnd(); s < end; ++s) {
+        if (!rules.IsWildFace(s))
+            continue;
+        split.wilds += split.rest[At(s)];
+        split.rest[At(s)] = 0;
+    }
+    FoldFaces(split.rest, split.restFaces, rules);
+    return split;
 }
 
-int CPatternTable::TryTwoWilds(int k, const Histogram& faces, const int* missing, int missingCount, int& value) const
+int RecognizeWildPair(const WildSplit& split, const PatternRules& rules, PatternRecord& record)
 {
-    Histogram work = faces;
-    return TryWilds(2, 0, k, work, missing, missingCount, value);
-}
-
-int CPatternTable::TryThreeWilds(int k, const Histogram& faces, const int* missing, int missingCount,
-                                 int& value) const
-{
-    Histogram work = faces;
-    return TryWilds(3, 0, k, work, missing, missingCount, value);
-}
-
-int CPatternTable::TryFourWilds(int k, const Histogram& faces, const int* missing, int missingCount,
-                                int& value) const
-{
-    Histogram work = faces;
-    return TryWilds(kMaxWilds, 0, k, work, missing, missingCount, value);
-}
-
-int CPatternTable::TestRunWith(int k, const Histogram& faces, int& value) const
-{
-    const int type = RunTypeOf(k);
-    int ok = 0;
-    if (k == 1)
-        ok = IsStraight(faces, m_minRun[1]);
-    else if (k == 2)
-        ok = IsPairRun(faces, m_minRun[2]);
-    else if (k == 3)
-        ok = IsTripleRun(faces, m_minRun[3]);
-    else if (k >= 4 && k < kMinRunSize)
-        ok = IsBombRun(faces, m_minRun[k], k);
-    if (!ok)
+    if (!split.active || split.total != 2 || split.wilds < 1 || !IsSingle(split.restFaces, rules))
         return 0;
-    value = GetPatternValue(faces, type);
-    return 1;
+    return MatchedWild(record, PT_PAIR, LowestFace(split.restFaces, rules));
 }
 
-} // namespace rules
+int RecognizeWildTriple(const WildSplit& split, const PatternRules& rules, PatternRecord& record)
+{
+    const Histogram& rest = split.restFaces;
+    if (!split.active || split.total != 3 || split.wilds < 1 || !(IsPair(rest, rules) || IsSingle(rest, rules)))
+        return 0;
+    return MatchedWild(record, PT_TRIPLE, LowestFace(rest, rules));
+}
+
+int RecognizeWildBomb(const WildSplit& split, int leastSize, const PatternRules& rules, PatternRecord& record)
+{
+    if (!split.active || split.total < leastSize || split.wilds < 1)
+        return 0;
+    int face = 0;
+    const Histogram& rest = split.restFaces;
+    if (!(IsBomb(rest, face, leastSize, rules) || IsTriple(rest, rules) || IsPair(rest, rules) ||
+          IsSingle(rest, rules)))
+        return 0;
+    return MatchedWild(record, PT_BOMB, LowestFace(rest, rules));
+}
+
+int RecognizeWildFullHouse(const WildSplit& split, const PatternRules& rules, PatternRecord& record)
+{
+    const Histogram& rest = split.restFaces;
+    if (!split.active || split.total != 5 || split.wilds < 1 || HighestFaceWithCount(rest, 4, rules) != 0 ||
+        CountDistinctFaces(rest, rules) > 2)
+        return 0;
+    if (split.wilds == 1) {
+        if (const int triple = HighestFaceWithCount(rest, 3, rules))
+            return MatchedWild(record, PT_FULL_HOUSE, triple);
+        const int lowPair = LowestFaceWithCount(rest, 2, rules);
+        if (CountDistinctFaces(rest, rules) == 2 && lowPair != 0 && lowPair != HighestFaceWithCount(rest, 2, rules))
+            return MatchedWild(record, PT_FULL_HOUSE, lowPair);
+        return 0;
+    }
+    if (split.wilds == 2 && HighestFaceWithCount(rest, 3, rules) == 0 && HighestFaceWithCount(rest, 2, rules) != 0)
+        return MatchedWild(record, PT_FULL_HOUSE, HighestFace(rest, rules));
+    return 0;
+}
+
+int RecognizeWildRun(const WildSplit& split, int k, int least, const PatternRules& rules, PatternRecord& record)
+{
+    if (!split.active || split.wilds < 1 || split.total < least * k || split.total % k != 0)
+        return 0;
+    for (int f = 0; f < kHistogramSize; ++f)
+        if (split.restFaces[At(f)] > k)
+            return 0;
+    int missing[kHistogramSize];
+    const int missingCount = MissingFaces(split.restFaces, k, missing);
+    if (missingCount < split.wilds || split.wilds > kMaxWilds)
+        return 0;
+    Histogram work = split.restFaces;
+    int value = 0;
+    if (!TryWilds(split.wilds, 0, k, work, missing, missingCount, rules, value))
+        return 0;
+    return MatchedWild(record, RunTypeOf(k), value);
+}
+
+} // namespace rules::pattern

@@ -465,8 +465,8 @@ TEST(MainTableRules, TurnTimeoutsAndSettings)
     EXPECT_EQ(table.CheckTurnTimeout(2, 5), 1);
     EXPECT_EQ(table.IsReadyForNewGame(), 0);
     table.ClearStateBits(STATE_PLAYING);
-    EXPECT_EQ(table.EvalChairPair(0, 1, 5), 0);
-    EXPECT_EQ(table.EvalChairPair(1, 1, 5), -5);
+    EXPECT_EQ(table.SideRelation(0, 1, 5), 0);
+    EXPECT_EQ(table.SideRelation(1, 1, 5), -5);
     EXPECT_EQ(table.SumCardPoints(0, EmptyPlayList().data(), 0), 0);
     EXPECT_EQ(table.IsReadyForNewGame(), 1);
 
