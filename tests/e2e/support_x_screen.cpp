@@ -46,9 +46,15 @@ pid_t StartServer(int n, int width, int height) {
     posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
     const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     posix_spawn_file_actions_adddup2(&actions, devNull, STDERR_FILENO);
-    std::vector<std::string> args = {kXvfb, ":" + std::to_string(n), "-screen", "0",
-                                      std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                      "-nolisten", "tcp", "-displayfd", "3"};
+    std::vector<std::string> args = {kXvfb,
+                                     ":" + std::to_string(n),
+                                     "-screen",
+                                     "0",
+                                     std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                     "-nolisten",
+                                     "tcp",
+                                     "-displayfd",
+                                     "3"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());

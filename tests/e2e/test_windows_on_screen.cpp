@@ -28,7 +28,8 @@ std::optional<QJsonObject> WindowTitled(const QJsonObject& state, const QString&
 
 // Waits for a shown window of that title and closes it with Escape, as a player would.
 void ExpectShownThenEscape(DriverLink& driver, const QString& title) {
-    const auto state = driver.WaitFor(title.toStdString(), [&](const QJsonObject& s) { return WindowTitled(s, title).has_value(); });
+    const auto state =
+        driver.WaitFor(title.toStdString(), [&](const QJsonObject& s) { return WindowTitled(s, title).has_value(); });
     ASSERT_TRUE(state) << title.toStdString();
     const qint64 win = (*WindowTitled(*state, title))["win"].toInteger();
     ASSERT_TRUE(driver.Key(win, "Escape"));

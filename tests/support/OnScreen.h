@@ -37,7 +37,8 @@ inline ::testing::AssertionResult IsOnScreen(const QWidget* widget, int ms = 500
     if (!window->isExposed())
         return ::testing::AssertionFailure() << "platform window not exposed";
     if (window->width() <= 0 || window->height() <= 0)
-        return ::testing::AssertionFailure() << "platform window of size " << window->width() << "x" << window->height();
+        return ::testing::AssertionFailure()
+               << "platform window of size " << window->width() << "x" << window->height();
     return ::testing::AssertionSuccess() << "on screen at " << window->width() << "x" << window->height();
 }
 
