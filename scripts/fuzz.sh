@@ -17,7 +17,11 @@ pids=()
 for t in "${targets[@]}"; do
   work="$build/fuzz-work/$t"
   mkdir -p "$work/corpus" "$root/fuzz/corpus/$t"
-  ( cd "$work" && "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  extra=()
+  # Qt's network thread is still handing the reply's parts over when an input ends, which the check
+  # between inputs takes for leaks; the check at exit still runs and finds them all freed.
+  if [[ $t == fuzz_notice_head ]]; then extra=(-detect_leaks=0); fi
+  ( cd "$work" && "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 "${extra[@]}" \
       -artifact_prefix="$work/" corpus "$root/fuzz/corpus/$t" >"$work/log.txt" 2>&1 ) &
   pids+=("$!")
 done
