@@ -31,17 +31,39 @@ namespace {
 
 constexpr int kInputsPerApp = 16;
 
-constexpr std::array<std::uint32_t, 33> kCodes = {
-    framework::GR_CALL_PLAYER, framework::GR_CHAT, framework::GR_NTF_PLAYER_LEFT, framework::GR_NTF_LEAVE_TABLE,
-    framework::GR_NTF_ENTER_TABLE, framework::GR_NTF_LOOKON_LEAVE, framework::GR_NTF_LOBBY_FORWARD,
-    framework::GR_NTF_RANDOM_TABLE, framework::GR_NTF_SCORES, framework::GR_NTF_SILVER_OUT,
-    framework::GR_NTF_SCORE_OUT, framework::GR_NTF_SCORE_OVER_LIMIT, framework::GR_NTF_BOUTS_OVER_LIMIT,
-    framework::GR_NTF_TABLE_BOUTS_OVER, framework::GR_NTF_OUT_OF_HOURS, framework::GR_NTF_SERVER_TEXT,
-    framework::GR_START_GAME, client::GR_NTF_GAME_START, client::GR_NTF_GAME_OVER, client::GR_NTF_IGNORED,
-    client::GR_LOOK_CARDS, client::GR_NTF_LOOK_CARDS_ANSWER, client::GR_NTF_PLAY_CARDS, client::GR_NTF_SHOW_CARDS,
-    client::GR_NTF_ONLOOKER_CARDS, client::GR_NTF_PASS, client::GR_NTF_LEAVE_REQUEST, client::GR_NTF_LEAVE_RESULT,
-    client::GR_NTF_QUIT_TABLE, client::GR_NTF_PLAYER_OFFLINE, client::GR_NTF_PLAYER_BACK,
-    client::GR_NTF_BANKER_SHOWN, 123456 /* a code nobody knows */};
+constexpr std::array<std::uint32_t, 33> kCodes = {framework::GR_CALL_PLAYER,
+                                                  framework::GR_CHAT,
+                                                  framework::GR_NTF_PLAYER_LEFT,
+                                                  framework::GR_NTF_LEAVE_TABLE,
+                                                  framework::GR_NTF_ENTER_TABLE,
+                                                  framework::GR_NTF_LOOKON_LEAVE,
+                                                  framework::GR_NTF_LOBBY_FORWARD,
+                                                  framework::GR_NTF_RANDOM_TABLE,
+                                                  framework::GR_NTF_SCORES,
+                                                  framework::GR_NTF_SILVER_OUT,
+                                                  framework::GR_NTF_SCORE_OUT,
+                                                  framework::GR_NTF_SCORE_OVER_LIMIT,
+                                                  framework::GR_NTF_BOUTS_OVER_LIMIT,
+                                                  framework::GR_NTF_TABLE_BOUTS_OVER,
+                                                  framework::GR_NTF_OUT_OF_HOURS,
+                                                  framework::GR_NTF_SERVER_TEXT,
+                                                  framework::GR_START_GAME,
+                                                  client::GR_NTF_GAME_START,
+                                                  client::GR_NTF_GAME_OVER,
+                                                  client::GR_NTF_IGNORED,
+                                                  client::GR_LOOK_CARDS,
+                                                  client::GR_NTF_LOOK_CARDS_ANSWER,
+                                                  client::GR_NTF_PLAY_CARDS,
+                                                  client::GR_NTF_SHOW_CARDS,
+                                                  client::GR_NTF_ONLOOKER_CARDS,
+                                                  client::GR_NTF_PASS,
+                                                  client::GR_NTF_LEAVE_REQUEST,
+                                                  client::GR_NTF_LEAVE_RESULT,
+                                                  client::GR_NTF_QUIT_TABLE,
+                                                  client::GR_NTF_PLAYER_OFFLINE,
+                                                  client::GR_NTF_PLAYER_BACK,
+                                                  client::GR_NTF_BANKER_SHOWN,
+                                                  123456 /* a code nobody knows */};
 
 // Nothing asks anybody: boxes answer at once, nothing is started.
 class FuzzApp final : public client::CMainApp {

@@ -13,8 +13,7 @@
 
 namespace {
 
-const std::string& IniPath()
-{
+const std::string& IniPath() {
     static const std::string path = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "kmqt-fuzz-ini-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
@@ -25,8 +24,7 @@ const std::string& IniPath()
 }
 
 // A name made of the input's first bytes up to a line break, so the fuzzer can aim at what the file holds.
-std::string NameFrom(const std::string& bytes, std::size_t from)
-{
+std::string NameFrom(const std::string& bytes, std::size_t from) {
     std::string name;
     for (std::size_t i = from; i < bytes.size() && name.size() < 16; ++i) {
         if (bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '=' || bytes[i] == ']')
@@ -36,8 +34,7 @@ std::string NameFrom(const std::string& bytes, std::size_t from)
     return name;
 }
 
-bool IsPlainName(const std::string& name)
-{
+bool IsPlainName(const std::string& name) {
     if (name.empty())
         return false;
     for (const char c : name) {
@@ -49,16 +46,17 @@ bool IsPlainName(const std::string& name)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string& path = IniPath();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 
     const std::string section = NameFrom(bytes, 1);
     const std::string key = NameFrom(bytes, section.size() + 2);
-    for (const auto& [s, k] : {std::pair<std::string, std::string>{"SKIN", "Path"}, {"LOG", "MaxFileBytes"},
-                               {"NET", "PacketKey"}, {section, key}}) {
+    for (const auto& [s, k] : {std::pair<std::string, std::string>{"SKIN", "Path"},
+                               {"LOG", "MaxFileBytes"},
+                               {"NET", "PacketKey"},
+                               {section, key}}) {
         (void)platform::GetPrivateProfileString(s, k, "default", path);
         (void)platform::GetPrivateProfileInt(s, k, -7, path);
     }

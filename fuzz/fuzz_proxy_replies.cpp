@@ -36,8 +36,7 @@ protected:
 struct Listener {
     int socket = -1;
     int port = 0;
-    Listener()
-    {
+    Listener() {
         socket = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -50,8 +49,7 @@ struct Listener {
     }
 };
 
-void SendAll(int socket, const std::uint8_t* data, std::size_t size)
-{
+void SendAll(int socket, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::send(socket, data, size, MSG_NOSIGNAL);
         if (n <= 0)
@@ -63,8 +61,7 @@ void SendAll(int socket, const std::uint8_t* data, std::size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Listener listener;
     if (size == 0)
         return 0;

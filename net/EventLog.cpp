@@ -9,8 +9,7 @@ namespace net {
 namespace {
 
 // Whole UTF-8 characters are kept; a cut never leaves half of one.
-std::string Sanitised(std::string_view text, std::size_t maxBytes)
-{
+std::string Sanitised(std::string_view text, std::size_t maxBytes) {
     std::string out;
     out.reserve(std::min(text.size(), maxBytes));
     for (const char c : text) {
@@ -28,16 +27,14 @@ std::string Sanitised(std::string_view text, std::size_t maxBytes)
 
 } // namespace
 
-void LogEvent(std::string_view what, std::string_view detail)
-{
+void LogEvent(std::string_view what, std::string_view detail) {
     std::string line = Sanitised(what, kLogDetailBytes);
     if (!detail.empty())
         line += ": " + Sanitised(detail, kLogDetailBytes);
     WriteLog("%s", line.c_str());
 }
 
-void LogPushDropped(std::uint32_t code, std::size_t length, std::string_view why)
-{
+void LogPushDropped(std::uint32_t code, std::size_t length, std::string_view why) {
     WriteLog("push %u dropped (%zu bytes): %s", code, length, Sanitised(why, kLogDetailBytes).c_str());
 }
 

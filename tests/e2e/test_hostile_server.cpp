@@ -79,8 +79,8 @@ struct HostileCase {
     const char* name;
     std::function<void(CServerSession&)> send;
     bool keepsConnection;
-    std::string line;  // the line the case must leave in the log
-    int times = 1;     // how often
+    std::string line; // the line the case must leave in the log
+    int times = 1; // how often
 };
 
 // Answers the start-up requests until the client has entered, sends the case, then (while the
@@ -142,8 +142,9 @@ void RunCases(const std::vector<HostileCase>& cases) {
         testsupport::TempDir home;
         tools::CTestServer server(Codec());
         ASSERT_TRUE(server.Start());
-        server.AddScript({tools::script::Session(
-            [&c](CServerSession& session, const std::function<bool()>& stopping) { RunSession(c, session, stopping); })});
+        server.AddScript({tools::script::Session([&c](CServerSession& session, const std::function<bool()>& stopping) {
+            RunSession(c, session, stopping);
+        })});
         e2e::ClientOptions options;
         options.userId = kOwnUser;
         e2e::TableClient client(home.Path(), server.GetPort(), options);
@@ -235,7 +236,8 @@ TEST(HostileServer, BadFramesAndAServerGoneMidFrameEndItWithTheLobbyReport) {
          badFrame + "bad length"},
         {"a frame length of 70,000", Sending([](CServerSession&) { return LengthWordThen(70000, 16); }), false,
          badFrame + "bad length"},
-        {"a close in the middle of a frame", [](CServerSession& s) {
+        {"a close in the middle of a frame",
+         [](CServerSession& s) {
              Bytes bytes = s.BuildMessageFrames(net::kFragmentRequest, 902, kUnknownCode, Words({1, 2, 3}));
              bytes.resize(bytes.size() / 2);
              s.SendBytes(bytes);

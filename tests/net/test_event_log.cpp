@@ -11,8 +11,7 @@
 
 using testsupport::LogCapture;
 
-TEST(EventLog, LinesHaveTheirShapeAndOutsideDetailsCannotForgeOrFillThem)
-{
+TEST(EventLog, LinesHaveTheirShapeAndOutsideDetailsCannotForgeOrFillThem) {
     LogCapture log;
     net::LogEvent("connection lost", "the server closed it");
     net::LogEvent("relaunching the client");

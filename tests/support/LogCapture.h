@@ -14,8 +14,7 @@ namespace testsupport {
 
 class LogCapture {
 public:
-    explicit LogCapture(std::uint64_t maxFileBytes = 0)
-    {
+    explicit LogCapture(std::uint64_t maxFileBytes = 0) {
         net::InitLog("Test", net::kLogToFile | net::kLogCrLf, m_dir.Path(), maxFileBytes);
     }
     ~LogCapture() { net::InitLog(nullptr, net::kLogCrLf, {}); }
@@ -29,8 +28,7 @@ public:
     // The lines without their date and time stamps.
     std::vector<std::string> Lines() const { return LogLines(Text()); }
 
-    static std::string ReadLogText(const std::string& dir)
-    {
+    static std::string ReadLogText(const std::string& dir) {
         std::vector<std::filesystem::path> files;
         std::error_code ignored;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ignored))
@@ -43,8 +41,7 @@ public:
         return all;
     }
 
-    static std::vector<std::string> LogLines(const std::string& text)
-    {
+    static std::vector<std::string> LogLines(const std::string& text) {
         constexpr std::size_t kStamp = 22; // "2012/09/06  14:03:07  "
         std::vector<std::string> lines;
         std::size_t begin = 0;
