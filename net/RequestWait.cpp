@@ -6,21 +6,29 @@
 
 namespace net {
 
-bool CConditionWait::WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs)
+bool WaitByDeadline(const std::function<bool()>& ready, std::uint32_t timeoutMs,
+                    const std::function<bool(std::uint32_t)>& sleep)
 {
     const std::uint32_t start = platform::GetTickCount();
-    std::unique_lock lock(m_lock);
     for (;;) {
         if (ready()) {
             return true;
         }
         const std::uint32_t elapsed = platform::GetTickCount() - start;
-        if (elapsed >= timeoutMs) {
+        if (elapsed >= timeoutMs || !sleep(timeoutMs - elapsed)) {
             return false;
         }
-        // Woken by Wake(), which a test clock's move also calls.
-        m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs - elapsed));
     }
+}
+
+bool CConditionWait::WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs)
+{
+    std::unique_lock lock(m_lock);
+    // Woken by Wake(), which a test clock's move also calls.
+    return WaitByDeadline(ready, timeoutMs, [&](std::uint32_t remaining) {
+        m_changed.wait_for(lock, std::chrono::milliseconds(remaining));
+        return true;
+    });
 }
 
 void CConditionWait::Wake()

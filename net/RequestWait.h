@@ -22,6 +22,11 @@ public:
     virtual void Wake() = 0;
 };
 
+// The deadline loop of every wait: ready() first, then sleep(ms left) until the program's clock says
+// the time is up. A sleep that returns false ends the wait early (false). True when ready.
+bool WaitByDeadline(const std::function<bool()>& ready, std::uint32_t timeoutMs,
+                    const std::function<bool(std::uint32_t)>& sleep);
+
 class CConditionWait final : public IRequestWait {
 public:
     bool WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) override;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -40,12 +41,32 @@ std::string PeerKey(const char* host, int port)
 
 ConnectionLink::~ConnectionLink()
 {
-    if (socket != -1) {
-        ::close(socket);
+    for (const int fd : {requestPoll, workerPoll, replyDone, handOff, wake, socket}) {
+        if (fd != -1) {
+            ::close(fd);
+        }
     }
-    if (wake != -1) {
-        ::close(wake);
+}
+
+bool ConnectionLink::WatchSocket()
+{
+    requestPoll = ::epoll_create1(EPOLL_CLOEXEC);
+    workerPoll = ::epoll_create1(EPOLL_CLOEXEC);
+    replyDone = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    handOff = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (requestPoll == -1 || workerPoll == -1 || replyDone == -1 || handOff == -1 || wake == -1) {
+        return false;
     }
+    const auto add = [](int set, int fd, std::uint32_t events) {
+        epoll_event event{};
+        event.events = events;
+        event.data.fd = fd;
+        return ::epoll_ctl(set, EPOLL_CTL_ADD, fd, &event) == 0;
+    };
+    // The order of the two socket entries decides who is woken first.
+    return add(requestPoll, wake, EPOLLIN) && add(requestPoll, replyDone, EPOLLIN) &&
+           add(requestPoll, socket, EPOLLIN | EPOLLEXCLUSIVE) && add(workerPoll, wake, EPOLLIN) &&
+           add(workerPoll, handOff, EPOLLIN) && add(workerPoll, socket, EPOLLIN | EPOLLEXCLUSIVE);
 }
 
 void ConnectionLink::Stop()
@@ -146,7 +167,8 @@ bool CSocketConnection::DoOpen(int socket, IMessageSink* sink, bool waitGreeting
     // acknowledgement before the next small send would add tens of milliseconds.
     const int noDelay = 1;
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-    if (link->wake == -1 || !ConnectSocket(host, port, connectSeconds, alreadyConnected) || !CreatePeer(host, port)) {
+    if (!link->WatchSocket() || !ConnectSocket(host, port, connectSeconds, alreadyConnected) ||
+        !CreatePeer(host, port)) {
         Close();
         return false;
     }

@@ -17,22 +17,46 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace net {
 
 // What the worker and the requests share with the connection while they run.
+//
+// Two epoll sets watch the socket, each exclusively. The requests' set was registered first, so while a
+// request waits in it, arriving bytes wake that request alone and it reads its reply itself, with no
+// hand-off between threads; while none waits there, they wake the worker.
 struct ConnectionLink {
     int socket = -1;
     int wake = -1; // an eventfd that turns readable, for good, once the connection stops
+    int requestPoll = -1; // wake, replyDone and the socket
+    int workerPoll = -1;  // wake, handOff and the socket
+    int replyDone = -1;   // an eventfd: the worker stored a reply while a request waited on the socket
     std::atomic<bool> stopping{false};
-    // The worker's: the link's end has its one log line; the errno of the failed read.
+    // Under the receive lock: the link's end has its one log line; the errno of the failed read; the
+    // block that reads go into.
     bool endLogged = false;
     int readErrno = 0;
+    std::vector<std::uint8_t> receiveBlock;
+    // The server closed or the socket failed (its notice is posted): nobody reads the socket any more.
+    std::atomic<bool> socketDone{false};
+    std::atomic<int> socketWaiters{0}; // at most one request waits on the socket
+    // One reader of the socket and the frame stream at a time, worker or request.
+    std::mutex receiveLock;
+    // Pushes and notices that a request read: the sink is called on the worker only, so they wait here
+    // (under the receive lock) and handOff, an eventfd in the worker's set, tells the worker.
+    std::vector<std::pair<std::unique_ptr<RequestDescriptor>, std::unique_ptr<MessageRecord>>> handedOver;
+    int handOff = -1;
+
+    // The two sets, in that order; false when one can't be made.
+    bool WatchSocket();
 
     ConnectionLink() = default;
     ConnectionLink(const ConnectionLink&) = delete;
@@ -101,6 +125,16 @@ protected:
     virtual void FreePeers();
 
     virtual void RunWorker(std::shared_ptr<ConnectionLink> link, std::shared_ptr<PeerContext> peer);
+    // Reads what the socket has under the link's receive lock, delivers what it completes and posts the
+    // notices; `events` are epoll's for the socket.
+    void ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events);
+    // A request that awaits a reply claims the socket before it sends, where it can (see ConnectionLink):
+    // it then waits on the socket itself and reads its reply. False: it waits in Wait().
+    bool ClaimSocket(ConnectionLink& link);
+    void ReleaseSocket(ConnectionLink& link);
+    // True when ready() answered true in time.
+    bool AwaitReply(ConnectionLink& link, PeerContext& peer, const std::function<bool()>& ready,
+                    std::uint32_t timeoutMs, bool claimed);
     // One readable notification; false when a frame failed (the worker posts the error notice).
     enum class ReadOutcome : std::uint8_t { Open, ClosedByServer, SocketError };
     virtual bool OnReadable(ConnectionLink& link, PeerContext& peer, ReadOutcome& outcome);
@@ -124,6 +158,11 @@ protected:
 
 private:
     bool PostNotice(std::uint32_t code);
+    std::pair<std::unique_ptr<RequestDescriptor>, std::unique_ptr<MessageRecord>> MakeNotice(std::uint32_t code);
+    // A push or notice read on `link`: to the sink now on the worker, else handed over to the worker.
+    void Hand(ConnectionLink& link, std::unique_ptr<RequestDescriptor> descriptor, std::unique_ptr<MessageRecord> record);
+    // The worker: posts what a request handed over, in order. Under the receive lock.
+    void PostHandedOver(ConnectionLink& link);
     std::shared_ptr<ConnectionLink> CurrentLink();
     IRequestWait& Wait() { return m_wait != nullptr ? *m_wait : m_builtInWait; }
 

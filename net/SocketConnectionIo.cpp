@@ -7,10 +7,16 @@
 #include "net/SocketUtil.h"
 #include "net/WireFrame.h"
 
-#include <poll.h>
-#include <sys/socket.h>
+#include "platform/core/Clock.h"
 
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 #include <string>
@@ -21,7 +27,7 @@ namespace {
 
 constexpr int kWritableWaitMs = 1000;
 
-// Worker thread. However many notices a broken link brings, the log tells its end once.
+// Under the receive lock. However many notices a broken link brings, the log tells its end once.
 void LogEnd(ConnectionLink& link, std::string_view what, std::string_view detail)
 {
     if (link.endLogged || link.stopping.load())
@@ -45,48 +51,175 @@ std::string SocketErrorText(const ConnectionLink& link)
 
 void CSocketConnection::RunWorker(std::shared_ptr<ConnectionLink> link, std::shared_ptr<PeerContext> peer)
 {
-    bool watchSocket = true;
     for (;;) {
-        pollfd entries[2] = {{link->wake, POLLIN, 0}, {watchSocket ? link->socket : -1, POLLIN, 0}};
-        if (::poll(entries, 2, -1) < 0) {
+        epoll_event events[2];
+        const int n = ::epoll_wait(link->workerPoll, events, 2, -1);
+        if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
             break;
         }
-        if (entries[0].revents != 0 || link->stopping) {
+        if (link->stopping) {
             break;
         }
-        const short events = entries[1].revents;
-        if (events == 0) {
-            continue;
-        }
-        ReadOutcome outcome = ReadOutcome::Open;
-        if ((events & (POLLIN | POLLHUP)) != 0) {
-            if (!OnReadable(*link, *peer, outcome)) {
-                PostErrorNotice();
+        for (int i = 0; i < n; ++i) {
+            if (events[i].data.fd == link->socket) {
+                ReceiveNow(*link, *peer, events[i].events);
+            } else if (events[i].data.fd == link->handOff) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const ssize_t got = ::read(link->handOff, &count, sizeof count);
+                std::lock_guard receiving(link->receiveLock);
+                PostHandedOver(*link);
             }
-        } else {
-            outcome = ReadOutcome::SocketError;
         }
-        // Either way the socket has nothing more to say; the worker stays until Close.
-        if (outcome == ReadOutcome::ClosedByServer) {
-            LogEnd(*link, "connection lost", "the server closed it");
-            PostClosedNotice();
-            watchSocket = false;
-        } else if (outcome == ReadOutcome::SocketError) {
-            LogEnd(*link, "connection lost", SocketErrorText(*link));
-            PostErrorNotice();
-            watchSocket = false;
+        // Either way the socket has nothing more to say; the worker stays until Close. (A request may
+        // have put the socket back meanwhile, so this is asked each time.)
+        if (link->socketDone) {
+            ::epoll_ctl(link->workerPoll, EPOLL_CTL_DEL, link->socket, nullptr);
         }
     }
+}
+
+namespace {
+
+// The link whose socket the calling thread reads as a waiting request, if any.
+thread_local const ConnectionLink* t_readingLink = nullptr;
+
+bool ClockIsReal()
+{
+    return dynamic_cast<platform::SystemClock*>(&platform::CurrentClock()) != nullptr;
+}
+
+} // namespace
+
+void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events)
+{
+    std::lock_guard receiving(link.receiveLock);
+    if (link.socketDone || link.stopping) {
+        return;
+    }
+    const bool worker = t_readingLink != &link;
+    if (worker) {
+        // What a request read before goes first.
+        PostHandedOver(link);
+    }
+    const auto notice = [&](std::uint32_t code) {
+        if (!worker) {
+            auto [descriptor, record] = MakeNotice(code);
+            Hand(link, std::move(descriptor), std::move(record));
+        } else if (code == NET_NOTICE_CLOSED) {
+            PostClosedNotice();
+        } else {
+            PostErrorNotice();
+        }
+    };
+    ReadOutcome outcome = ReadOutcome::Open;
+    if ((events & (EPOLLIN | EPOLLHUP)) != 0) {
+        if (!OnReadable(link, peer, outcome)) {
+            notice(NET_NOTICE_ERROR);
+        }
+    } else {
+        outcome = ReadOutcome::SocketError;
+    }
+    if (outcome == ReadOutcome::ClosedByServer) {
+        LogEnd(link, "connection lost", "the server closed it");
+        notice(NET_NOTICE_CLOSED);
+        link.socketDone = true;
+    } else if (outcome == ReadOutcome::SocketError) {
+        LogEnd(link, "connection lost", SocketErrorText(link));
+        notice(NET_NOTICE_ERROR);
+        link.socketDone = true;
+    }
+    if (!worker && !link.handedOver.empty()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(link.handOff, &one, sizeof one);
+    }
+}
+
+void CSocketConnection::Hand(ConnectionLink& link, std::unique_ptr<RequestDescriptor> descriptor,
+                             std::unique_ptr<MessageRecord> record)
+{
+    if (t_readingLink == &link) {
+        link.handedOver.emplace_back(std::move(descriptor), std::move(record));
+    } else {
+        DeliverNotification(std::move(descriptor), std::move(record));
+    }
+}
+
+void CSocketConnection::PostHandedOver(ConnectionLink& link)
+{
+    auto handed = std::move(link.handedOver);
+    link.handedOver.clear();
+    for (auto& [descriptor, record] : handed) {
+        DeliverNotification(std::move(descriptor), std::move(record));
+    }
+}
+
+bool CSocketConnection::ClaimSocket(ConnectionLink& link)
+{
+    // The GUI's wait keeps its windows painted and a test clock runs the time-outs, so both keep to Wait();
+    // and one request at a time waits on the socket.
+    int none = 0;
+    if (m_wait != nullptr || !ClockIsReal() || link.socketDone || !link.socketWaiters.compare_exchange_strong(none, 1)) {
+        return false;
+    }
+    // Out of the worker's set until the reply is in: a reply that comes before this thread waits for it
+    // would otherwise wake the worker.
+    ::epoll_ctl(link.workerPoll, EPOLL_CTL_DEL, link.socket, nullptr);
+    t_readingLink = &link;
+    return true;
+}
+
+void CSocketConnection::ReleaseSocket(ConnectionLink& link)
+{
+    t_readingLink = nullptr;
+    if (!link.socketDone) {
+        epoll_event event{};
+        event.events = EPOLLIN | EPOLLEXCLUSIVE;
+        event.data.fd = link.socket;
+        ::epoll_ctl(link.workerPoll, EPOLL_CTL_ADD, link.socket, &event);
+    }
+    link.socketWaiters = 0;
+}
+
+bool CSocketConnection::AwaitReply(ConnectionLink& link, PeerContext& peer, const std::function<bool()>& ready,
+                                   std::uint32_t timeoutMs, bool claimed)
+{
+    if (!claimed) {
+        return Wait().WaitUntil(ready, timeoutMs);
+    }
+    std::uint32_t left = 0; // what remains for Wait() once the socket can't serve
+    const bool done = WaitByDeadline(ready, timeoutMs, [&](std::uint32_t remaining) {
+        epoll_event events[3];
+        const int n = link.socketDone ? -1
+                                      : ::epoll_wait(link.requestPoll, events, 3,
+                                                     static_cast<int>(std::min<std::uint32_t>(remaining, INT32_MAX)));
+        if (n < 0 && (link.socketDone || errno != EINTR)) {
+            left = remaining;
+            return false;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (events[i].data.fd == link.replyDone) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] const ssize_t got = ::read(link.replyDone, &count, sizeof count);
+            } else if (events[i].data.fd == link.socket) {
+                ReceiveNow(link, peer, events[i].events);
+            }
+        }
+        return true;
+    });
+    return done || (left != 0 && Wait().WaitUntil(ready, left));
 }
 
 bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, ReadOutcome& outcome)
 {
     const std::uint32_t readEvent = m_readEvents.fetch_add(1) + 1;
     const std::uint32_t blockSize = GetReceiveBlockSize();
-    std::vector<std::uint8_t> block(blockSize);
+    std::vector<std::uint8_t>& block = link.receiveBlock;
+    if (block.size() < blockSize) {
+        block.resize(blockSize);
+    }
     std::uint64_t total = 0;
     for (;;) {
         const ssize_t got = ::recv(link.socket, block.data(), blockSize, 0);
@@ -130,9 +263,15 @@ bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, Read
     const FrameError error = peer.assembler.Process(context, messages);
     for (ReceivedMessage& message : messages) {
         if (message.isReply) {
-            DeliverReply(peer, *message.descriptor, std::move(message.record));
+            // A request waiting on the socket sees its reply at once when it read it itself; else it is
+            // told through its own descriptor.
+            if (DeliverReply(peer, *message.descriptor, std::move(message.record)) && t_readingLink != &link &&
+                link.socketWaiters.load() > 0) {
+                const std::uint64_t one = 1;
+                [[maybe_unused]] const ssize_t written = ::write(link.replyDone, &one, sizeof one);
+            }
         } else {
-            DeliverNotification(std::move(message.descriptor), std::move(message.record));
+            Hand(link, std::move(message.descriptor), std::move(message.record));
         }
     }
     if (error != FrameError::None) {
@@ -187,13 +326,20 @@ bool CSocketConnection::DeliverReply(PeerContext& peer, const RequestDescriptor&
     return stored;
 }
 
-bool CSocketConnection::PostNotice(std::uint32_t code)
+std::pair<std::unique_ptr<RequestDescriptor>, std::unique_ptr<MessageRecord>> CSocketConnection::MakeNotice(
+    std::uint32_t code)
 {
     auto descriptor = std::make_unique<RequestDescriptor>();
     descriptor->socket = m_socket.load();
     descriptor->connectionId = GetConnectionId();
     auto record = std::make_unique<MessageRecord>();
     record->header.SetCode(code);
+    return {std::move(descriptor), std::move(record)};
+}
+
+bool CSocketConnection::PostNotice(std::uint32_t code)
+{
+    auto [descriptor, record] = MakeNotice(code);
     return DeliverNotification(std::move(descriptor), std::move(record));
 }
 
@@ -252,6 +398,17 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
             peer->reply = MessageRecord();
         }
     };
+    struct Claim {
+        CSocketConnection& connection;
+        ConnectionLink& link;
+        const bool held;
+        ~Claim()
+        {
+            if (held) {
+                connection.ReleaseSocket(link);
+            }
+        }
+    } claim{*this, *link, needsReply && ClaimSocket(*link)};
     if (!SendMessage(*link, *peer, pieces, needsReply, crcFlag, messageId)) {
         if (needsReply) {
             giveUpWaiting();
@@ -265,7 +422,7 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
         std::lock_guard lock(peer->replyLock);
         return peer->replyStored && peer->waitingId == messageId;
     };
-    Wait().WaitUntil([&] { return link->stopping.load() || arrived(); }, timeoutMs);
+    AwaitReply(*link, *peer, [&] { return link->stopping.load() || arrived(); }, timeoutMs, claim.held);
     {
         std::lock_guard lock(peer->replyLock);
         if (peer->replyStored && peer->waitingId == messageId) {
@@ -289,7 +446,8 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
 bool CSocketConnection::SendMessage(ConnectionLink& link, PeerContext& peer, const CByteBuffer& pieces, bool needsReply,
                                     int crcFlag, std::int32_t& messageId)
 {
-    if (peer.busyClosing.load() > 0 || link.socket == -1 || !IsSocketConnected(link.socket)) {
+    // A socket that is not connected (any more) fails the send itself: no look at it before every send.
+    if (peer.busyClosing.load() > 0 || link.socket == -1) {
         return false;
     }
     messageId = peer.messageIds.fetch_add(1) + 1;
@@ -314,7 +472,7 @@ bool CSocketConnection::SendMessage(ConnectionLink& link, PeerContext& peer, con
 
 bool CSocketConnection::SendRaw(ConnectionLink& link, const void* data, std::uint32_t length)
 {
-    if (link.socket == -1 || !IsSocketConnected(link.socket)) {
+    if (link.socket == -1) {
         return false;
     }
     std::vector<std::uint8_t> block(4 + std::size_t{length});
