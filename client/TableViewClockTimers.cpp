@@ -13,28 +13,43 @@ namespace client {
 
 void CTableView::OnTimer(platform::UINT_PTR id) {
     switch (id) {
-    case TIMER_NOTICE_FADE: OnNoticeFadeTick(); break;
-    case TIMER_STAKE_SLIDE: m_mainApp.GetRoundInfo().SlideStep(); break;
-    default: OnTurnTimer(id); break;
+    case TIMER_NOTICE_FADE:
+        OnNoticeFadeTick();
+        break;
+    case TIMER_STAKE_SLIDE:
+        m_mainApp.GetRoundInfo().SlideStep();
+        break;
+    default:
+        OnTurnTimer(id);
+        break;
     }
 }
 
 void CTableView::OnTurnTimer(platform::UINT_PTR id) {
     switch (id) {
-    case framework::TIMER_GAME_CLOCK: OnClockTick(); break;
+    case framework::TIMER_GAME_CLOCK:
+        OnClockTick();
+        break;
     case TIMER_LOOK_CARDS:
         platform::KillTimer(GetSafeHwnd(), TIMER_LOOK_CARDS);
         m_btnLookCards->setEnabled(true);
         break;
-    case TIMER_UNBEATABLE_PASS: OnUnbeatableTimer(); break;
-    case TIMER_ACT_FOR_CHAIR: OnActTimer(); break;
+    case TIMER_UNBEATABLE_PASS:
+        OnUnbeatableTimer();
+        break;
+    case TIMER_ACT_FOR_CHAIR:
+        OnActTimer();
+        break;
     case TIMER_AUTO_PLAY_STEP:
         platform::KillTimer(GetSafeHwnd(), TIMER_AUTO_PLAY_STEP);
         if (m_autoPlay)
             AutoPlayStep();
         break;
-    case TIMER_OFFLINE_WAIT: OnOfflineWaitTick(); break;
-    default: break;
+    case TIMER_OFFLINE_WAIT:
+        OnOfflineWaitTick();
+        break;
+    default:
+        break;
     }
 }
 
@@ -47,18 +62,23 @@ void CTableView::OnClockTick() {
 
 void CTableView::OnClockExpired() {
     const TurnClock& clock = m_seatPanel.Clock();
-    switch (DecideClockExpiry(clock, m_mainApp.IsLookOn() != 0, GetClockTimerId() != 0,
-                              GetRoundInfo().IsPlaying() != 0)) {
-    case ClockExpiry::Nothing: return;
+    switch (
+        DecideClockExpiry(clock, m_mainApp.IsLookOn() != 0, GetClockTimerId() != 0, GetRoundInfo().IsPlaying() != 0)) {
+    case ClockExpiry::Nothing:
+        return;
     case ClockExpiry::ActLater:
         m_cardArea.SetActTimer(platform::SetTimer(GetSafeHwnd(), TIMER_ACT_FOR_CHAIR, kActForChairMs), clock.position);
         return;
-    case ClockExpiry::Remember: m_cardArea.SetActTimer(m_cardArea.GetActTimer(), clock.position); return;
+    case ClockExpiry::Remember:
+        m_cardArea.SetActTimer(m_cardArea.GetActTimer(), clock.position);
+        return;
     case ClockExpiry::PlayLead:
         m_cardArea.SelectLeadCard(POS_BOTTOM);
         PlaySelectedCards();
         break;
-    case ClockExpiry::Pass: PassTurn(); break;
+    case ClockExpiry::Pass:
+        PassTurn();
+        break;
     }
     GetRoundInfo().CountTimeout(*this);
 }
@@ -154,7 +174,8 @@ void CTableView::ClearAutoPlay() {
 }
 
 void CTableView::PostAutoPlayOn() {
-    platform::PostMessage(GetSafeHwnd(), platform::WM_COMMAND, static_cast<platform::WPARAM>(resources::IDC_AUTO_PLAY_ON));
+    platform::PostMessage(GetSafeHwnd(), platform::WM_COMMAND,
+                          static_cast<platform::WPARAM>(resources::IDC_AUTO_PLAY_ON));
 }
 
 void CTableView::SetHosted() {

@@ -24,10 +24,14 @@ QString ResultKind(int ownChange, int multiplier) {
         return {};
     const bool won = ownChange > 0;
     switch (multiplier) {
-    case kMultiplierHalf: return won ? QStringLiteral("赢一半") : QStringLiteral("输一半");
-    case kMultiplierAll: return won ? QStringLiteral("赢全红") : QStringLiteral("输全红");
-    case kMultiplierLaidOpen: return won ? QStringLiteral("摆牌赢全红") : QStringLiteral("摆牌输全红");
-    default: return {};
+    case kMultiplierHalf:
+        return won ? QStringLiteral("赢一半") : QStringLiteral("输一半");
+    case kMultiplierAll:
+        return won ? QStringLiteral("赢全红") : QStringLiteral("输全红");
+    case kMultiplierLaidOpen:
+        return won ? QStringLiteral("摆牌赢全红") : QStringLiteral("摆牌输全红");
+    default:
+        return {};
     }
 }
 

@@ -13,8 +13,7 @@ public:
     int SendStartGame(std::string& text, const framework::TableRequest& body) override {
         return Connection().SendStartGame(text, body);
     }
-    int SendPlayCards(const rules::HandList& cards, rules::HandList& rejected, int& nextChair,
-                      int& freeLead) override {
+    int SendPlayCards(const rules::HandList& cards, rules::HandList& rejected, int& nextChair, int& freeLead) override {
         return Connection().SendPlayCards(cards, rejected, nextChair, freeLead);
     }
     int SendPass(int& nextChair, int& freeLead) override { return Connection().SendPass(nextChair, freeLead); }

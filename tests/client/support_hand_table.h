@@ -54,8 +54,7 @@ struct PlayAnswer {
 class ScriptedRequests final : public client::ITableRequests {
 public:
     int SendStartGame(std::string& text, const framework::TableRequest& body) override;
-    int SendPlayCards(const rules::HandList& cards, rules::HandList& rejected, int& nextChair,
-                      int& freeLead) override;
+    int SendPlayCards(const rules::HandList& cards, rules::HandList& rejected, int& nextChair, int& freeLead) override;
     int SendPass(int& nextChair, int& freeLead) override;
     int SendBankerChoice(int choice) override;
     int SendLookCards() override;
@@ -67,7 +66,7 @@ public:
     // What went out, one line per request: "play D4 S9", "pass", "banker 1", "game data".
     std::vector<std::string> log;
     bool startFails = false;
-    std::deque<PlayAnswer> plays;   // none left: no answer at all
+    std::deque<PlayAnswer> plays; // none left: no answer at all
     std::deque<std::pair<int, int>> passes; // next chair and free lead; none left: no answer
     // The record a resynchronisation gets; none: the request fails.
     std::vector<std::pair<bool, rules::GameData>> gameData;

@@ -132,17 +132,37 @@ TEST_P(Timeouts, RepeatedTimeOutsHandThePlayerOverOrEndHisStay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Timeouts,
-    ::testing::Values(
-        TimeoutCase{"FirstOfFourIsQuiet", 4, 0, 1, {}, 0, 0, false, false},
-        TimeoutCase{"SecondOfFourSwitchesAutomaticPlayOn", 4, 0, 2, {}, 0, 0, true, false},
-        TimeoutCase{"FirstOfTwoWarns", 2, 0, 1,
-                    {"警告！您已经有1次自动出牌/放弃，再次出现这种情况，系统将作断线逃跑处理！！！ 10"}, 0, 0, false, false},
-        TimeoutCase{"FirstOfTwoInAHostedRoomWarnsOfTheTakeOver", 2, 1, 1,
-                    {"警告！您已经有1次自动出牌/放弃，再次出现这种情况，系统将接管牌局！！！ 10"}, 0, 0, false, false},
-        TimeoutCase{"FirstOfOneLeavesTheTable", 1, 0, 1, {"您已经有1次自动出牌/放弃，系统对此作断线逃跑处理。 5"}, 1, 1,
-                    false, false},
-        TimeoutCase{"FirstOfOneInAHostedRoomTakesThePlayerOver", 1, 1, 1, {}, 0, 0, false, true},
-        TimeoutCase{"NoLimitCountsNothing", 0, 0, 3, {}, 0, 0, false, false}),
+    ::testing::Values(TimeoutCase{"FirstOfFourIsQuiet", 4, 0, 1, {}, 0, 0, false, false},
+                      TimeoutCase{"SecondOfFourSwitchesAutomaticPlayOn", 4, 0, 2, {}, 0, 0, true, false},
+                      TimeoutCase{"FirstOfTwoWarns",
+                                  2,
+                                  0,
+                                  1,
+                                  {"警告！您已经有1次自动出牌/放弃，再次出现这种情况，系统将作断线逃跑处理！！！ 10"},
+                                  0,
+                                  0,
+                                  false,
+                                  false},
+                      TimeoutCase{"FirstOfTwoInAHostedRoomWarnsOfTheTakeOver",
+                                  2,
+                                  1,
+                                  1,
+                                  {"警告！您已经有1次自动出牌/放弃，再次出现这种情况，系统将接管牌局！！！ 10"},
+                                  0,
+                                  0,
+                                  false,
+                                  false},
+                      TimeoutCase{"FirstOfOneLeavesTheTable",
+                                  1,
+                                  0,
+                                  1,
+                                  {"您已经有1次自动出牌/放弃，系统对此作断线逃跑处理。 5"},
+                                  1,
+                                  1,
+                                  false,
+                                  false},
+                      TimeoutCase{"FirstOfOneInAHostedRoomTakesThePlayerOver", 1, 1, 1, {}, 0, 0, false, true},
+                      TimeoutCase{"NoLimitCountsNothing", 0, 0, 3, {}, 0, 0, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandTableTest, ATakenOverPlayerGetsTheLongerTurn) {
@@ -229,7 +249,7 @@ TEST_F(HandTableTest, AutomaticPlayIsSwitchedOnByItsButtonAndOffByAClickOnTheTab
 
 struct AutoCase {
     const char* name;
-    int lastChair;   // whose play is to beat; -1 a free lead
+    int lastChair; // whose play is to beat; -1 a free lead
     std::vector<const char*> last;
     int bankerKnown;
     std::vector<const char*> own;
@@ -264,8 +284,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AutoCase{"WhatCannotBeBeatenIsPassed", kLeftChair, {"S2"}, 1, {"S10", "D4"}, {"pass"}},
                       AutoCase{"ThePartnersPlayIsLeftStanding", kRightChair, {"S9"}, 1, {"S10", "D4"}, {"pass"}},
                       AutoCase{"UnlessTheWholeHandGoesOut", kRightChair, {"S9"}, 1, {"S10"}, {"play S10"}},
-                      AutoCase{"NoPartnersBeforeTheBankerIsKnown", kRightChair, {"S9"}, 0, {"S10", "D4"},
-                               {"play S10"}}),
+                      AutoCase{
+                          "NoPartnersBeforeTheBankerIsKnown", kRightChair, {"S9"}, 0, {"S10", "D4"}, {"play S10"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandTableTest, AutomaticPlayWaitsForTheOwnTurn) {

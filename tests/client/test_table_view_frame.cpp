@@ -80,15 +80,16 @@ TEST(TableInFrame, ThePushesOfAHandReachTheTableWhichRunsTheGameClockMeanwhile) 
     start.banker = 1;
     start.turnSeconds = 20;
     std::fill(std::begin(start.hand), std::end(start.hand), rules::kNoCard);
-    const CardList own = cardtest::Cards({"D4", "S9", "H10", "CK", "SA", "D2", "H5", "C6", "BJ", "S3", "S4", "S5", "S6"});
+    const CardList own =
+        cardtest::Cards({"D4", "S9", "H10", "CK", "SA", "D2", "H5", "C6", "BJ", "S3", "S4", "S5", "S6"});
     std::copy(own.begin(), own.end(), std::begin(start.hand));
     app.GetNotify()->OnNotify(GR_NTF_GAME_START, BytesOf(start));
     EXPECT_EQ(table->GetCardArea().CountCards(POS_BOTTOM), 13);
     EXPECT_EQ(app.IsGameInProgress(), 1) << "a connection lost now is lost during a game";
 
     std::vector<std::uint8_t> play(4 * 22, 0);
-    rules::WriteRecordInt(play, 4, 0);   // the left chair played
-    rules::WriteRecordInt(play, 8, 2);   // and the own turn comes
+    rules::WriteRecordInt(play, 4, 0); // the left chair played
+    rules::WriteRecordInt(play, 8, 2); // and the own turn comes
     rules::WriteRecordInt(play, 20, 12); // cards left
     rules::WriteRecordInt(play, 80, 1);
     rules::WriteRecordInt(play, 84, cardtest::Card("C5"));

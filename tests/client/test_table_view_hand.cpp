@@ -186,7 +186,8 @@ TEST_F(HandTableTest, TheDealGivesTheLeaderTheTurnAndTheBankerTheChoice) {
 }
 
 TEST_F(HandTableTest, EachBankerButtonSendsItsChoiceAndHidesAllThree) {
-    for (const auto& [id, choice] : {std::pair{IDC_BANKER_1, 1}, std::pair{IDC_BANKER_2, 2}, std::pair{IDC_BANKER_0, 0}}) {
+    for (const auto& [id, choice] :
+         {std::pair{IDC_BANKER_1, 1}, std::pair{IDC_BANKER_2, 2}, std::pair{IDC_BANKER_0, 0}}) {
         SCOPED_TRACE(id);
         requests->log.clear();
         Seat();
@@ -314,19 +315,34 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Rejections,
     ::testing::Values(
         // The server wants S9 and a card the hand does not hold: only S9 goes up and out.
-        RejectionCase{"NamedCardsAreRaisedAndPlayed", {{-1, 0, {kS9, kBJ}}, {kRightChair, 0, {}}}, true,
-                      {"play D4", "play S9"}, {"D4", "H10", "CK"}, 0},
-        RejectionCase{"NoCardsNamedFetchesTheTable", {{-1, 0, {}}}, true, {"play D4", "game data"},
-                      {"CK", "H10", "S9", "D4"}, 0},
-        RejectionCase{"OnlyNonCardsNamedFetchesTheTable", {{-1, 0, {77, -5}}}, true, {"play D4", "game data"},
-                      {"CK", "H10", "S9", "D4"}, 0},
+        RejectionCase{"NamedCardsAreRaisedAndPlayed",
+                      {{-1, 0, {kS9, kBJ}}, {kRightChair, 0, {}}},
+                      true,
+                      {"play D4", "play S9"},
+                      {"D4", "H10", "CK"},
+                      0},
+        RejectionCase{
+            "NoCardsNamedFetchesTheTable", {{-1, 0, {}}}, true, {"play D4", "game data"}, {"CK", "H10", "S9", "D4"}, 0},
+        RejectionCase{"OnlyNonCardsNamedFetchesTheTable",
+                      {{-1, 0, {77, -5}}},
+                      true,
+                      {"play D4", "game data"},
+                      {"CK", "H10", "S9", "D4"},
+                      0},
         RejectionCase{"NoAnswerFetchesTheTable", {}, true, {"play D4", "game data"}, {"CK", "H10", "S9", "D4"}, 0},
         RejectionCase{"ThreeInARowFetchTheTable",
-                      {{-1, 0, {kD4}}, {-1, 0, {kD4}}, {-1, 0, {kD4}}, {kRightChair, 0, {}}}, true,
-                      {"play D4", "play D4", "play D4", "game data"}, {"CK", "H10", "S9", "D4"}, 0},
+                      {{-1, 0, {kD4}}, {-1, 0, {kD4}}, {-1, 0, {kD4}}, {kRightChair, 0, {}}},
+                      true,
+                      {"play D4", "play D4", "play D4", "game data"},
+                      {"CK", "H10", "S9", "D4"},
+                      0},
         // Without the table the client can only start again.
-        RejectionCase{"AFailedFetchClosesForARelaunch", {{-1, 0, {}}}, false, {"play D4", "game data"},
-                      {"D4", "S9", "H10", "CK"}, 1}),
+        RejectionCase{"AFailedFetchClosesForARelaunch",
+                      {{-1, 0, {}}},
+                      false,
+                      {"play D4", "game data"},
+                      {"D4", "S9", "H10", "CK"},
+                      1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The own pass.
@@ -544,14 +560,14 @@ TEST_P(Results, TheDialogNamesTheKindOfTheOwnResult) {
     EXPECT_EQ(Data().stateBits, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Results,
-    ::testing::Values(ResultCase{"HalfWon", {-5, -5, 10}, 1, "第7局结果:赢一半", SND_RESULT_WIN},
-                      ResultCase{"AllLost", {10, 10, -20}, 2, "第7局结果:输全红", SND_RESULT_LOSE},
-                      ResultCase{"LaidOpenWon", {-5, -5, 10}, 4, "第7局结果:摆牌赢全红", SND_RESULT_WIN},
-                      ResultCase{"Even", {5, -5, 0}, 4, "第7局结果:", SND_RESULT_WIN},
-                      ResultCase{"UnknownKind", {-5, -5, 10}, 3, "第7局结果:", SND_RESULT_WIN}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Results,
+                         ::testing::Values(ResultCase{"HalfWon", {-5, -5, 10}, 1, "第7局结果:赢一半", SND_RESULT_WIN},
+                                           ResultCase{"AllLost", {10, 10, -20}, 2, "第7局结果:输全红", SND_RESULT_LOSE},
+                                           ResultCase{
+                                               "LaidOpenWon", {-5, -5, 10}, 4, "第7局结果:摆牌赢全红", SND_RESULT_WIN},
+                                           ResultCase{"Even", {5, -5, 0}, 4, "第7局结果:", SND_RESULT_WIN},
+                                           ResultCase{"UnknownKind", {-5, -5, 10}, 3, "第7局结果:", SND_RESULT_WIN}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandTableTest, TheResultsOkPreparesTheNextHandAndASecondResultReplacesTheFirst) {
     Seat();
