@@ -3,6 +3,7 @@
 #include "platform/core/IniText.h"
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 
 namespace platform::ini {
@@ -16,6 +17,16 @@ std::string Folded(std::string_view name) {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return folded;
+}
+
+// Far above the tick of any file system's times (a few milliseconds here, two seconds on FAT).
+constexpr std::int64_t kTimeSlackNs = 3'000'000'000;
+
+bool ChangedRecently(const FileIdentity& identity) {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    return nowNs - identity.modifiedNs < kTimeSlackNs;
 }
 
 } // namespace
@@ -67,7 +78,7 @@ std::shared_ptr<const Index> FileCache::Get(const std::string& path) {
         }
         return nullptr;
     }
-    if (found != m_entries.end() && found->second.identity == now) {
+    if (found != m_entries.end() && found->second.identity == now && !found->second.fresh) {
         m_recent.splice(m_recent.begin(), m_recent, found->second.recent);
         return found->second.index;
     }
@@ -78,6 +89,7 @@ std::shared_ptr<const Index> FileCache::Get(const std::string& path) {
     if (ReadProfileFile(path, bytes, &read) != ReadResult::Ok)
         return nullptr;
     ++m_loads;
+    const bool fresh = ChangedRecently(read);
     auto index = std::make_shared<const Index>(std::move(bytes));
     if (found == m_entries.end()) {
         if (m_entries.size() >= kMaxFiles) {
@@ -85,10 +97,11 @@ std::shared_ptr<const Index> FileCache::Get(const std::string& path) {
             m_recent.pop_back();
         }
         m_recent.push_front(path);
-        found = m_entries.emplace(path, Entry{read, index, m_recent.begin()}).first;
+        found = m_entries.emplace(path, Entry{read, fresh, index, m_recent.begin()}).first;
     } else {
         m_recent.splice(m_recent.begin(), m_recent, found->second.recent);
         found->second.identity = read;
+        found->second.fresh = fresh;
         found->second.index = index;
     }
     return index;

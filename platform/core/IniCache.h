@@ -1,7 +1,9 @@
 #pragma once
 // Profile files read and parsed once per version rather than once per key: a look-up asks the file's
 // identity (no open, no read) and reuses the index built from the same version. Our own writes drop the
-// entry; another program's writes change the identity.
+// entry; another program's writes change the identity. File times are coarse, so two writes close
+// together may leave the same times and size: a file changed within the last moments is read again at
+// each look-up until its time is safely in the past.
 
 #include "platform/core/IniFile.h"
 
@@ -54,6 +56,7 @@ private:
 
     struct Entry {
         FileIdentity identity;
+        bool fresh = false; // changed so shortly before it was read that a later change may not show
         std::shared_ptr<const Index> index;
         std::list<std::string>::iterator recent;
     };

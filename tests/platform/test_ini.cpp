@@ -243,6 +243,21 @@ TEST(IniFiles, ThingsThatAreNotRegularFilesAreSkippedWithoutWaiting)
     EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was not replaced";
 }
 
+namespace {
+
+// As a settings file that was there before the program started; a file changed only moments ago is read
+// again at each look-up, since file times are too coarse to tell two quick writes apart.
+void MakeOld(const std::string& path)
+{
+    timespec times[2] {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+} // namespace
+
 // A file of a million short lines is read and parsed once however many keys the program asks for, and
 // again only once it has changed (through our writer or behind our back).
 TEST(IniFiles, AFileIsReadOncePerVersionNotOncePerKey)
@@ -253,6 +268,7 @@ TEST(IniFiles, AFileIsReadOncePerVersionNotOncePerKey)
         big += "k" + std::to_string(i) + "=" + std::to_string(i % 97) + "\r\n";
     big += "[Tail]\r\nLast=end\r\n[many]\r\nk1=duplicate section loses\r\nOnlyLater=x\r\n";
     const std::string path = dir.Write("big.ini", big);
+    MakeOld(path);
 
     platform::ini::FileCache& cache = platform::ini::SharedFileCache();
     const std::uint64_t before = cache.Loads();
@@ -266,6 +282,7 @@ TEST(IniFiles, AFileIsReadOncePerVersionNotOncePerKey)
     EXPECT_EQ(cache.Loads() - before, 1u);
 
     ASSERT_TRUE(WritePrivateProfileString("Tail", "Last", "changed", path));
+    MakeOld(path);
     EXPECT_EQ(GetPrivateProfileString("Tail", "Last", "", path), "changed");
     EXPECT_EQ(GetPrivateProfileString("Many", "k5", "", path), "5");
     EXPECT_EQ(cache.Loads() - before, 2u);
@@ -275,10 +292,26 @@ TEST(IniFiles, AFileIsReadOncePerVersionNotOncePerKey)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << "[Tail]\nLast=theirs\n";
     }
+    MakeOld(path);
     EXPECT_EQ(GetPrivateProfileString("Tail", "Last", "", path), "theirs");
     EXPECT_EQ(GetPrivateProfileString("Many", "k5", "gone", path), "gone");
     EXPECT_EQ(cache.Loads() - before, 3u);
 
     ASSERT_EQ(::unlink(path.c_str()), 0);
     EXPECT_EQ(GetPrivateProfileString("Tail", "Last", "missing", path), "missing");
+}
+
+// Two writes by another program within one tick of the file times, of the same size: the second is seen.
+TEST(IniFiles, AFreshFileIsReadAgainAtEachLookUp)
+{
+    TempDir dir;
+    const std::string path = dir.Write("kmqt.ini", "[GameSet]\nSilence=0\n");
+    EXPECT_EQ(GetPrivateProfileInt("GameSet", "Silence", -1, path), 0);
+    struct stat first {};
+    ASSERT_EQ(::stat(path.c_str(), &first), 0);
+    dir.Write("kmqt.ini", "[GameSet]\nSilence=1\n");
+    // The same times as before, as a coarse clock would leave them.
+    const timespec times[2] = {first.st_atim, first.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(GetPrivateProfileInt("GameSet", "Silence", -1, path), 1);
 }
