@@ -55,9 +55,11 @@ struct QueuedMessage {
 
 class ThreadQueue {
 public:
-    // Windows' bound on what waits in one thread's queue: a post beyond it fails and the sender keeps
-    // its block, so a peer that floods a thread that is busy (or waiting) cannot fill memory through it.
-    static constexpr std::size_t kMaxPosted = 10000;
+    // A bound on what waits in one thread's queue, as Windows has one: a post beyond it fails and the
+    // sender keeps its block, so a peer that floods a thread that is busy (or waiting) cannot fill memory
+    // through it. Ten times Windows' own: our relays (connection worker, communication thread, frame)
+    // queue a server's burst twice over where Windows kept much of it in the socket.
+    static constexpr std::size_t kMaxPosted = 100000;
 
     explicit ThreadQueue(ThreadId id) : m_id(id) {}
     ~ThreadQueue();
