@@ -199,6 +199,9 @@ TEST(LobbyLinkUi, TableDataSentWhileTheAttachWaitsIsAnsweredAtOnce) {
     const std::uint32_t lobbyNumber = 3000 + static_cast<std::uint32_t>(::getpid() % 20000);
     const HWND lobbyWnd = HwndFromParam(lobbyNumber);
     std::atomic<CLobbyLinkPeer*> lobbyPeer = nullptr;
+    // Written by the lobby's thread; the answer that orders it before our reads travels over a socket,
+    // which the thread sanitizer does not follow.
+    std::mutex tableMutex;
     std::optional<std::int64_t> tableAnswer;
     std::chrono::steady_clock::duration tableTook{};
     FakeLobby lobby(lobbyNumber, [&](LinkMessage m, std::uint32_t) -> std::int64_t {
@@ -207,7 +210,9 @@ TEST(LobbyLinkUi, TableDataSentWhileTheAttachWaitsIsAnsweredAtOnce) {
         LinkMessage table{static_cast<std::uint32_t>(m.wParam), WM_COPYDATA, lobbyNumber, 0,
                           LinkCopyData{1, {9, 9}}};
         const auto start = std::chrono::steady_clock::now();
-        tableAnswer = lobbyPeer.load()->Send(table, CLobbyLink::kAnswerTimeoutMs);
+        const auto answer = lobbyPeer.load()->Send(table, CLobbyLink::kAnswerTimeoutMs);
+        std::lock_guard lock(tableMutex);
+        tableAnswer = answer;
         tableTook = std::chrono::steady_clock::now() - start;
         return 1;
     });
@@ -224,6 +229,7 @@ TEST(LobbyLinkUi, TableDataSentWhileTheAttachWaitsIsAnsweredAtOnce) {
     ASSERT_TRUE(SendMessageTimeout(lobbyWnd, kAttach, ToWParam(main.GetSafeHwnd()), 3, nullptr,
                                    CLobbyLink::kAnswerTimeoutMs, &attached));
     EXPECT_EQ(attached, 1);
+    std::lock_guard lock(tableMutex);
     EXPECT_EQ(tableAnswer, 5) << "the table data was handled, not timed out";
     const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(tableTook).count();
     std::printf("the table data was answered after %lld ms\n", static_cast<long long>(tookMs));
