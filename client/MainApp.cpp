@@ -3,6 +3,7 @@
 #include "client/MainFrame.h"
 #include "framework/LobbyArgs.h"
 #include "framework/Sounds.h"
+#include "net/EventLog.h"
 #include "platform/ui/LobbyLink.h"
 #include "platform/ui/MessageReceiver.h"
 #include "platform/ui/Messages.h"
@@ -37,7 +38,13 @@ bool CMainApp::ConnectLobbyLink(const std::string& commandLine) {
     const auto args = framework::ParseLobbyArgs(commandLine, kDefaultServerPort);
     if (!args)
         return false;
-    m_lobbyLink = platform::CLobbyLink::Connect(platform::HwndFromParam(args->lobbyWnd), nullptr);
+    std::string error;
+    m_lobbyLink = platform::CLobbyLink::Connect(platform::HwndFromParam(args->lobbyWnd), &error);
+    if (!m_lobbyLink) {
+        // Before the start, which would start the log only after this.
+        StartLog();
+        net::LogEvent("no lobby link", error);
+    }
     return m_lobbyLink != nullptr;
 }
 

@@ -28,18 +28,12 @@ void OnStopSignal(int) {
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
 }
 
-// A terminal's interrupt or a session's end closes the main window the way its close button does, so the
-// table is left and the lobby told rather than the process simply vanishing.
-void CloseOnStopSignals(const client::CMainApp& app, QObject* parent) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+// Caught from the first moment: a stop that comes while the program starts (it may wait up to half a
+// minute for the server, the lobby or a box) must end the start in order, with its report to the lobby,
+// rather than kill the process. A signal that comes before anything can act on it waits in the pipe.
+void CatchStopSignals() {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
         return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, parent);
-    QObject::connect(notifier, &QSocketNotifier::activated, parent, [&app] {
-        char byte = 0;
-        [[maybe_unused]] const auto read = ::read(g_signalPipe[0], &byte, 1);
-        if (!platform::PostMessage(app.GetMainWnd(), platform::WM_CLOSE))
-            platform::PostQuitMessage(1);
-    });
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -48,9 +42,27 @@ void CloseOnStopSignals(const client::CMainApp& app, QObject* parent) {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+// A terminal's interrupt or a session's end closes the main window the way its close button does, so the
+// table is left and the lobby told; during the start it ends the start (CGameApp::RequestStop).
+void ActOnStopSignals(client::CMainApp& app, const bool& running, QObject* parent) {
+    if (g_signalPipe[0] < 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, parent, [&app, &running] {
+        char bytes[16];
+        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        app.RequestStop();
+        // Past the start with no main window left, nothing else would end the loop.
+        if (running && !platform::IsWindow(app.GetMainWnd()))
+            platform::PostQuitMessage(1);
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
     QApplication qt(argc, argv);
     // The loop ends when the main frame goes, not when the last window happens to close (a status box,
     // say, before the frame exists).
@@ -64,6 +76,8 @@ int main(int argc, char** argv) {
     client::CMainApp app(std::move(setup));
     if (driver)
         driver->AddSection("table", [&app] { return client::DescribeTable(app); });
+    bool running = false;
+    ActOnStopSignals(app, running, &qt);
     const std::string commandLine = framework::CGameApp::JoinArguments(argc, argv);
     app.SetCommandLine(commandLine);
     app.ConnectLobbyLink(commandLine);
@@ -72,7 +86,7 @@ int main(int argc, char** argv) {
         app.ExitInstance();
         return 1;
     }
-    CloseOnStopSignals(app, &qt);
+    running = true;
     const int code = QApplication::exec();
     app.ExitInstance();
     return code;

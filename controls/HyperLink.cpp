@@ -2,12 +2,15 @@
 #include "controls/ParentNotify.h"
 #include "controls/QtColors.h"
 #include "controls/SysColors.h"
+#include "platform/ui/PlainText.h"
 
 #include <QMouseEvent>
 
 namespace controls {
 
 CHyperLink::CHyperLink(QWidget* parent) : QLabel(parent), m_hoverColor(GetSysColor(COLOR_HIGHLIGHT)) {
+    // A link's text is often a name or a message from the server: shown as it stands, never as markup.
+    setTextFormat(Qt::PlainText);
     setMouseTracking(true);
     ApplyColor();
 }
@@ -28,7 +31,7 @@ void CHyperLink::PreSubclassWindow() {
         m_cursor = QCursor(Qt::PointingHandCursor);
         setCursor(*m_cursor);
     }
-    setToolTip(m_url);
+    setToolTip(platform::PlainToolTip(m_url));
 }
 
 void CHyperLink::SetColors(COLORREF link, COLORREF visited, COLORREF hover) {

@@ -3,6 +3,7 @@
 #include "controls/ButtonColors.h"
 #include "controls/SysColors.h"
 
+#include "platform/ui/PlainText.h"
 #include "platform/ui/Resources.h"
 
 #include <QApplication>
@@ -92,7 +93,7 @@ int CIconButton::SetTooltipText(const QString& text, bool activate) {
     if (text.isNull())
         return kButtonOk;
     m_tooltip = text;
-    setToolTip(activate ? text : QString());
+    setToolTip(activate ? platform::PlainToolTip(text) : QString());
     return kButtonOk;
 }
 

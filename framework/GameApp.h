@@ -60,6 +60,14 @@ public:
     // The framework's part of the start; false ends the program.
     virtual bool InitInstance();
     virtual int ExitInstance();
+    // The dated log of this run, in the program's folder; InitInstance starts it, and anything that
+    // logs before it may start it earlier.
+    void StartLog();
+
+    // A stop signal: with a main window, it closes the way its close button does; during the start, the
+    // waits of the connection end at once and the start ends with its report to the lobby.
+    void RequestStop();
+    bool IsStopRequested() const { return m_stopRequested; }
 
     bool ParseCommandLine();
     bool ConnectServer();
@@ -202,6 +210,8 @@ public:
     void CloseConnection();
 
 private:
+    // The start ends on a stop signal: the lobby hears of it as of a failed start.
+    bool StopStartup();
     static int HasBit(std::int32_t word, std::uint32_t bit) { return (static_cast<std::uint32_t>(word) & bit) ? 1 : 0; }
     std::string ExecutablePath() const;
 
@@ -225,6 +235,7 @@ private:
     platform::HWND m_mainWnd{};
     std::unique_ptr<CStatusRelay> m_statusRelay;
     std::unique_ptr<CGameCommThread> m_commThread;
+    bool m_stopRequested = false;
 };
 
 } // namespace framework

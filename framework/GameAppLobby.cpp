@@ -33,11 +33,14 @@ void CGameApp::NotifyMainWindow(platform::HWND window) {
     m_mainWnd = window;
     if (m_commThread)
         platform::PostThreadMessage(GetCommThreadId(), WM_COMM_SET_TARGET, platform::ToWParam(window), 0);
-    if (m_standAlone || !platform::IsWindow(GetLobbyWnd()))
-        return;
-    platform::LRESULT ignored = 0;
-    platform::SendMessageTimeout(GetLobbyWnd(), kWmGameLobbyAttach, platform::ToWParam(window), m_args.tableNo,
-                                 nullptr, kLobbyAnswerMs, &ignored);
+    if (!m_standAlone && platform::IsWindow(GetLobbyWnd())) {
+        platform::LRESULT ignored = 0;
+        platform::SendMessageTimeout(GetLobbyWnd(), kWmGameLobbyAttach, platform::ToWParam(window), m_args.tableNo,
+                                     nullptr, kLobbyAnswerMs, &ignored);
+    }
+    // A stop that came while there was no window yet closes this one as soon as it can take messages.
+    if (m_stopRequested)
+        platform::PostMessage(window, platform::WM_CLOSE);
 }
 
 LobbyReport CGameApp::BuildLobbyReport(platform::HWND window) const {

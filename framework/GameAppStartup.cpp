@@ -28,9 +28,21 @@ constexpr int kMessageBoxSeconds = 30;
 
 } // namespace
 
-bool CGameApp::InitInstance() {
+void CGameApp::StartLog() {
     const LogSettings log = ReadLogSettings(GetGameIniPath(), GetAppDir());
     net::InitLog("Game", kLogFlags, log.folder, log.maxFileBytes);
+}
+
+void CGameApp::RequestStop() {
+    m_stopRequested = true;
+    if (platform::PostMessage(m_mainWnd, platform::WM_CLOSE))
+        return;
+    if (CGameConnection* connection = GetConnection())
+        connection->CancelWaits();
+}
+
+bool CGameApp::InitInstance() {
+    StartLog();
     if (CGameSkin* skin = GetSkin())
         skin->Load();
     if (!ParseCommandLine()) {
@@ -38,10 +50,18 @@ bool CGameApp::InitInstance() {
         net::LogEvent("start-up failed", "the command line is no lobby record");
         return false;
     }
+    if (m_stopRequested)
+        return StopStartup();
     // Sockets, the socket window class and the rich-edit library need no start on this system.
     if (!StartCommThread())
         return false;
     return ConnectServer();
+}
+
+bool CGameApp::StopStartup() {
+    net::LogEvent("start-up stopped", "a stop signal came");
+    NotifyLobby(platform::HWND{});
+    return false;
 }
 
 int CGameApp::ExitInstance() {
@@ -94,7 +114,7 @@ bool CGameApp::ConnectServer() {
         if (connection->Connect("", GetServerHost(), GetServerPort(), proxyFailed)) {
             if (connection->CheckVersion(text, m_requiredMajor, m_requiredMinor)) {
                 ShowStatus({}, 0);
-                return true;
+                return m_stopRequested ? StopStartup() : true;
             }
             cause = "version check";
         } else if (proxyFailed == 1) {
@@ -105,6 +125,9 @@ bool CGameApp::ConnectServer() {
             cause = "no connection to " + GetServerHost() + ":" + std::to_string(GetServerPort());
         }
     }
+    // Stopped, the start ends at once rather than showing why it failed.
+    if (m_stopRequested)
+        return StopStartup();
     net::LogEvent("start-up failed", cause + ": " + text);
     ShowStatus(text, 1);
     platform::BlockingSleep(kFailureShownMs);

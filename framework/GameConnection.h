@@ -89,6 +89,8 @@ public:
     int GetServerPort() const { return m_serverPort; }
     const std::string& GetServerName() const { return m_serverName; }
     const std::string& GetServerHost() const { return m_serverHost; }
+    // The program is stopping: the connect or request waiting now, and any later one, fails at once.
+    void CancelWaits() { m_wait.Cancel(); }
 
 protected:
     RequestHeader MakeHeader() const;

@@ -5,7 +5,15 @@
 namespace framework {
 
 bool CGuiRequestWait::WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) {
-    return platform::BlockingWait(ready, timeoutMs) == platform::WaitResult::Ready;
+    if (m_cancelled)
+        return false;
+    const auto result = platform::BlockingWait([&] { return m_cancelled || ready(); }, timeoutMs);
+    return result == platform::WaitResult::Ready && !m_cancelled;
+}
+
+void CGuiRequestWait::Cancel() {
+    m_cancelled = true;
+    platform::WakeBlockingWaits();
 }
 
 void CGuiRequestWait::Wake() {

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -34,6 +35,20 @@ std::string MatchInFolder(const fs::path& folder, const std::string& part) {
             return name;
     }
     return part;
+}
+
+// Whether `path`, with every link followed, lies inside `folder` (with its links followed). A path that
+// is not there yet counts as inside: opening it finds nothing either way.
+bool InsideFolder(const std::string& folder, const std::string& path) {
+    std::error_code error;
+    const fs::path target = fs::canonical(path, error);
+    if (error)
+        return !fs::is_symlink(fs::symlink_status(path, error));
+    const fs::path root = fs::canonical(folder, error);
+    if (error)
+        return false;
+    const auto [rootEnd, targetAt] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    return rootEnd == root.end() && targetAt != target.end();
 }
 
 } // namespace
@@ -68,7 +83,8 @@ std::string ResolveSkinFile(const std::string& dir, std::string_view relative) {
         if (i + 1 < parts.size())
             path += '/';
     }
-    return path;
+    // Nor through a link inside its folder that leads out of it.
+    return parts.empty() || InsideFolder(dir, path) ? path : dir;
 }
 
 std::string GetBoundedProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,

@@ -1,5 +1,7 @@
 #include "net/PacketKey.h"
 
+#include "net/EventLog.h"
+
 #include "platform/core/Ini.h"
 
 namespace net {
@@ -44,7 +46,10 @@ bool ParsePacketKey(std::string_view hex, PacketKey& key)
 PacketKey LoadPacketKey(const std::string& iniPath)
 {
     PacketKey key = DefaultPacketKey();
-    ParsePacketKey(platform::GetPrivateProfileString(kPacketKeySection, kPacketKeyName, "", iniPath), key);
+    const std::string text = platform::GetPrivateProfileString(kPacketKeySection, kPacketKeyName, "", iniPath);
+    // The setting is named, never its value: it is the key, or a slip of one.
+    if (!text.empty() && !ParsePacketKey(text, key))
+        LogEvent("[NET] PacketKey unusable", "not 32 hex digits; the built-in key is used");
     return key;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/Cp936.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -75,6 +76,9 @@ std::size_t Utf8CharacterLength(std::string_view text)
 
 std::string Cp936ToUtf8(std::string_view cp936)
 {
+    // Most texts (every key of a profile file, say) are ASCII, which both encodings spell alike.
+    if (std::all_of(cp936.begin(), cp936.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(cp936);
     std::string out;
     out.reserve(cp936.size() + cp936.size() / 2);
     Converter& decoder = Decoder();

@@ -1,6 +1,8 @@
 #include "platform/core/Ini.h"
 
 #include "platform/core/Cp936.h"
+#include "platform/core/IniCache.h"
+#include "platform/core/IniFile.h"
 #include "platform/core/IniText.h"
 
 #include <cerrno>
@@ -15,38 +17,6 @@
 namespace platform {
 namespace {
 
-// Larger than any profile file; a bigger one is refused rather than read into memory whole.
-constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
-
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult ReadFile(const std::string& path, std::string& bytes)
-{
-    bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    struct stat info {};
-    ReadResult result = ReadResult::Ok;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileSize) {
-        result = ReadResult::Failed;
-    } else {
-        char chunk[8192];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n == 0)
-                break;
-            if (n < 0 || bytes.size() + static_cast<std::size_t>(n) > static_cast<std::size_t>(kMaxFileSize)) {
-                result = ReadResult::Failed;
-                break;
-            }
-            bytes.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return result;
-}
-
 bool WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -60,7 +30,7 @@ bool WriteAll(int fd, std::string_view bytes)
 
 // Through a file beside it and a rename, so a reader (or a crash) never sees half a file; where the folder
 // refuses new files, the file itself is rewritten.
-bool ReplaceFile(const std::string& path, std::string_view bytes)
+bool WriteFileBytes(const std::string& path, std::string_view bytes)
 {
     struct stat old {};
     const bool existed = ::stat(path.c_str(), &old) == 0;
@@ -75,11 +45,20 @@ bool ReplaceFile(const std::string& path, std::string_view bytes)
             return true;
         ::unlink(temp.c_str());
     }
-    const int direct = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // O_NONBLOCK: should a FIFO have taken the file's place meanwhile, the open fails instead of waiting.
+    const int direct = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (direct < 0)
         return false;
     const bool ok = WriteAll(direct, bytes);
     return ::close(direct) == 0 && ok;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes)
+{
+    const bool written = WriteFileBytes(path, bytes);
+    // Even a failed write may have changed the file; the next read looks again.
+    ini::SharedFileCache().Invalidate(path);
+    return written;
 }
 
 std::string Unquote(std::string value)
@@ -91,17 +70,13 @@ std::string Unquote(std::string value)
 
 std::optional<std::string> Lookup(std::string_view section, std::string_view key, const std::string& path)
 {
-    std::string bytes;
-    if (ReadFile(path, bytes) != ReadResult::Ok)
+    const auto index = ini::SharedFileCache().Get(path);
+    if (!index)
         return std::nullopt;
-    const ini::Text text = ini::Parse(std::move(bytes));
-    const auto header = ini::FindSection(text, section);
-    if (!header)
+    const auto value = index->Find(section, key);
+    if (!value)
         return std::nullopt;
-    const auto entry = ini::FindEntry(text, *header, key);
-    if (!entry)
-        return std::nullopt;
-    return Unquote(Cp936ToUtf8(text.RawValue(text.lines[*entry])));
+    return Unquote(Cp936ToUtf8(*value));
 }
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
@@ -186,7 +161,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
     std::lock_guard guard(WriteLock());
     // Only a file that is not there starts empty; one that can't be read is never overwritten.
     std::string bytes;
-    if (ReadFile(path, bytes) == ReadResult::Failed)
+    if (ini::ReadProfileFile(path, bytes) == ini::ReadResult::Failed)
         return false;
     const ini::Text text = ini::Parse(std::move(bytes));
     const std::string_view eol = LineEndOf(text);

@@ -69,7 +69,16 @@ std::optional<std::int64_t> CLobbyLinkPeer::Send(const LinkMessage& message, std
     return done.result;
 }
 
+namespace {
+
+std::size_t HeldBytes(const LinkFrame& frame) {
+    return sizeof frame + (frame.message.copyData ? frame.message.copyData->bytes.size() : 0);
+}
+
+} // namespace
+
 void CLobbyLinkPeer::ReadLoop() {
+    bool flooded = false;
     while (auto frame = ReadLinkFrame(m_fd.Get())) {
         std::lock_guard lock(m_mutex);
         if (frame->kind == LinkFrameKind::Answer) {
@@ -79,12 +88,24 @@ void CLobbyLinkPeer::ReadLoop() {
                 it->second.result = frame->message.lParam;
             }
         } else {
+            const std::size_t bytes = HeldBytes(*frame);
+            if (m_incoming.size() >= kMaxUnreadFrames || m_incomingBytes + bytes > kMaxUnreadBytes) {
+                flooded = true;
+                break;
+            }
+            m_incomingBytes += bytes;
             m_incoming.push_back(std::move(*frame));
         }
         m_changed.notify_all();
     }
     {
         std::lock_guard lock(m_mutex);
+        if (flooded) {
+            // Unread messages of a broken lobby are not delivered after it is dropped.
+            ::shutdown(m_fd.Get(), SHUT_RDWR);
+            m_incoming.clear();
+            m_incomingBytes = 0;
+        }
         m_open = false;
         m_changed.notify_all();
     }
@@ -102,6 +123,7 @@ void CLobbyLinkPeer::DeliveryLoop() {
                 return;
             frame = std::move(m_incoming.front());
             m_incoming.pop_front();
+            m_incomingBytes -= HeldBytes(frame);
         }
         LinkFrame answer{LinkFrameKind::Answer, frame.sequence, 0, {}};
         answer.message.lParam = m_handler ? m_handler(std::move(frame.message), frame.timeoutMs) : 0;

@@ -7,6 +7,7 @@
 #include "platform/core/LobbyLinkSocket.h"
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -19,6 +20,12 @@ namespace platform {
 
 class CLobbyLinkPeer {
 public:
+    // What may wait for the handler at once. A lobby never has more than a few messages in flight (each
+    // waits for its answer); one that piles up more while our handler is held up is broken or hostile,
+    // and the link is dropped rather than letting it choose how much memory we hold.
+    static constexpr std::size_t kMaxUnreadFrames = 256;
+    static constexpr std::size_t kMaxUnreadBytes = 8u << 20;
+
     // Called on the delivery thread with each incoming message and the time its sender waits.
     using Handler = std::function<std::int64_t(LinkMessage message, std::uint32_t senderTimeoutMs)>;
     // Called once, on the reader thread, when the other end has gone or the link broke.
@@ -56,6 +63,7 @@ private:
     std::uint32_t m_nextSequence = 1;
     std::map<std::uint32_t, Pending> m_pending;
     std::deque<LinkFrame> m_incoming;
+    std::size_t m_incomingBytes = 0;
 
     std::mutex m_writeMutex;
     std::thread m_reader;

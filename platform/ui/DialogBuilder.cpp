@@ -61,12 +61,20 @@ QWidget* DefaultControl(const DialogItem& item, QWidget* parent) {
         return button;
     }
     case ControlKind::Static: {
-        auto* label = new QLabel(ItemText(item, false), parent);
+        auto* label = new QLabel(parent);
+        // Statics show what they are given as it stands, as Windows statics do: texts from the lobby and
+        // the server (player names, hosts, messages) land here, and none of them may become markup.
+        label->setTextFormat(Qt::PlainText);
+        label->setText(ItemText(item, false));
         label->setAlignment(StaticAlignment(item.style));
         label->setWordWrap(true);
         return label;
     }
-    case ControlKind::Picture: return new QLabel(parent);
+    case ControlKind::Picture: {
+        auto* picture = new QLabel(parent);
+        picture->setTextFormat(Qt::PlainText);
+        return picture;
+    }
     case ControlKind::Edit:
         if (item.style & ES_MULTILINE) {
             auto* edit = new QPlainTextEdit(ItemText(item, true), parent);

@@ -5,10 +5,12 @@
 #include "platform/ui/MessageLoop.h"
 #include "platform/ui/MessageReceiver.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WindowRegistry.h"
 
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -32,22 +34,64 @@ private:
     CLobbyLinkPeer& m_peer;
 };
 
-// Hands a message of the lobby to the window it names, waiting for the handler as long as the lobby waits.
-std::int64_t DeliverFromLobby(HWND lobbyWnd, LinkMessage message, std::uint32_t senderTimeoutMs) {
-    const HWND target = HwndFromParam(message.hwnd);
-    if (target == lobbyWnd || target == HWND{})
-        return 0; // the lobby speaks to our windows, never to its own stand-in
-    MessageBlockPtr block;
-    if (message.copyData)
-        block = MakeBlock<CopyData>(CopyData{message.copyData->kind, std::move(message.copyData->bytes)});
-    LRESULT result = 0;
-    const UINT timeout = std::clamp<std::uint32_t>(senderTimeoutMs, 1, CLobbyLink::kAnswerTimeoutMs);
-    SendMessageTimeout(target, message.message, static_cast<WPARAM>(message.wParam),
-                       static_cast<LPARAM>(message.lParam), std::move(block), timeout, &result);
-    return result;
-}
-
 } // namespace
+
+// Hands the lobby's messages to the windows they name, one at a time. A message whose sender stopped
+// waiting before our window took it stays queued for the window (as on Windows); the next one is not
+// handed over until it has been handled, so a lobby that sends faster than a busy GUI thread can take its
+// messages fills the link's own bounded queue, and is dropped, rather than the window's queue.
+class CLobbyLink::Delivery {
+public:
+    explicit Delivery(HWND lobbyWnd) : m_lobbyWnd(lobbyWnd) {}
+
+    std::int64_t Deliver(LinkMessage message, std::uint32_t senderTimeoutMs) {
+        const HWND target = HwndFromParam(message.hwnd);
+        if (target == m_lobbyWnd || target == HWND{})
+            return 0; // the lobby speaks to our windows, never to its own stand-in
+        std::shared_ptr<detail::SendState> previous;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_closing)
+                return 0;
+            previous = m_unhandled;
+        }
+        LRESULT ignored = 0;
+        if (previous)
+            previous->WaitFor(kAnswerTimeoutMs, ignored);
+
+        MessageBlockPtr block;
+        if (message.copyData)
+            block = MakeBlock<CopyData>(CopyData{message.copyData->kind, std::move(message.copyData->bytes)});
+        // Waiting for the handler as long as the lobby waits.
+        const UINT timeout = std::clamp<std::uint32_t>(senderTimeoutMs, 1, kAnswerTimeoutMs);
+        std::shared_ptr<detail::SendState> state;
+        const auto result = detail::SendKeepingState(target, message.message, static_cast<WPARAM>(message.wParam),
+                                                     static_cast<LPARAM>(message.lParam), std::move(block), timeout,
+                                                     state);
+        std::lock_guard lock(m_mutex);
+        m_unhandled = result ? nullptr : std::move(state);
+        return result.value_or(0);
+    }
+
+    // Ends a wait for a message that our window has not taken yet: the link is going.
+    void Close() {
+        std::shared_ptr<detail::SendState> unhandled;
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+            unhandled = std::move(m_unhandled);
+        }
+        // Its sender has long had its answer; finishing it early only releases our delivery thread.
+        if (unhandled)
+            unhandled->Finish(0);
+    }
+
+private:
+    const HWND m_lobbyWnd;
+    std::mutex m_mutex;
+    std::shared_ptr<detail::SendState> m_unhandled;
+    bool m_closing = false;
+};
 
 struct CLobbyLink::Thread {
     std::thread thread;
@@ -87,10 +131,11 @@ std::unique_ptr<CLobbyLink> CLobbyLink::Connect(HWND lobbyWnd, std::string* erro
             RunMessageLoop(nullptr);
     });
 
+    link->m_delivery = std::make_unique<Delivery>(lobbyWnd);
     link->m_peer = std::make_unique<CLobbyLinkPeer>(
         std::move(fd),
-        [lobbyWnd](LinkMessage message, std::uint32_t timeoutMs) {
-            return DeliverFromLobby(lobbyWnd, std::move(message), timeoutMs);
+        [delivery = link->m_delivery.get()](LinkMessage message, std::uint32_t timeoutMs) {
+            return delivery->Deliver(std::move(message), timeoutMs);
         },
         [thread = link->m_thread.get()] {
             if (const ThreadId id = thread->id.load(); id != ThreadId{})
@@ -110,6 +155,8 @@ std::unique_ptr<CLobbyLink> CLobbyLink::Connect(HWND lobbyWnd, std::string* erro
 }
 
 CLobbyLink::~CLobbyLink() {
+    if (m_delivery)
+        m_delivery->Close();
     if (m_peer)
         m_peer->Close();
     if (m_thread && m_thread->thread.joinable()) {

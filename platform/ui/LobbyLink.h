@@ -29,9 +29,12 @@ public:
 
 private:
     struct Thread;
+    class Delivery;
     explicit CLobbyLink(HWND lobbyWnd);
 
     HWND m_lobbyWnd;
+    // Declared before the peer, whose delivery thread uses it: the peer goes first.
+    std::unique_ptr<Delivery> m_delivery;
     std::unique_ptr<CLobbyLinkPeer> m_peer;
     std::unique_ptr<Thread> m_thread;
 };

@@ -4,6 +4,8 @@
 #include "platform/ui/UiTicks.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include <chrono>
+
 namespace platform {
 
 namespace {
@@ -16,8 +18,31 @@ bool PostTo(detail::ThreadQueue& queue, HWND hwnd, UINT message, WPARAM wParam, 
     return false;
 }
 
+// The Windows rule for a thread that waits for another's answer: messages that other threads send to it
+// meanwhile are handled (posted ones and timers wait), so two threads that send to each other at once
+// (the lobby's link and a window of ours, say) answer each other instead of both waiting out their time.
+bool AwaitReply(detail::ThreadQueue& own, detail::SendState& reply, std::optional<std::uint32_t> timeoutMs,
+                LRESULT& result) {
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (timeoutMs)
+        deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(*timeoutMs);
+    for (;;) {
+        if (reply.Finished(result))
+            return true;
+        if (auto sent = own.TakeSent()) {
+            detail::Deliver(std::move(*sent));
+            continue;
+        }
+        if (deadline && std::chrono::steady_clock::now() >= *deadline)
+            return false;
+        LRESULT ignored = 0;
+        own.WaitForSent([&] { return reply.Finished(ignored); }, deadline);
+    }
+}
+
 std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, MessageBlockPtr block,
-                            std::optional<std::uint32_t> timeoutMs) {
+                            std::optional<std::uint32_t> timeoutMs,
+                            std::shared_ptr<detail::SendState>* keep = nullptr) {
     const auto entry = detail::FindWindow(hwnd);
     if (!entry)
         return 0;
@@ -30,17 +55,29 @@ std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         reply->WaitFor(0, result);
         return result;
     }
-    auto reply = std::make_shared<detail::SendState>();
+    const auto own = detail::CurrentQueue();
+    auto reply = std::make_shared<detail::SendState>(own);
     detail::QueuedMessage msg{hwnd, message, wParam, lParam, std::move(block), reply};
     if (!entry->queue->Post(msg))
         return 0;
+    if (keep)
+        *keep = reply;
     LRESULT result = 0;
-    if (!reply->WaitFor(timeoutMs, result))
+    if (!AwaitReply(*own, *reply, timeoutMs, result))
         return std::nullopt;
     return result;
 }
 
 } // namespace
+
+std::optional<LRESULT> detail::SendKeepingState(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                                MessageBlockPtr block, std::uint32_t timeoutMs,
+                                                std::shared_ptr<SendState>& state) {
+    state.reset();
+    if (!IsWindow(hwnd))
+        return std::nullopt;
+    return Send(hwnd, message, wParam, lParam, std::move(block), timeoutMs, &state);
+}
 
 bool PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     MessageBlockPtr none;

@@ -29,8 +29,9 @@ bool PostThreadMessage(ThreadId thread, UINT message, WPARAM wParam, LPARAM lPar
 void PostQuitMessage(int exitCode);
 
 // Calls the window's handler and returns its result; 0 when the window is gone. On the window's own
-// thread the handler runs at once; from another thread the caller sleeps until the window's thread has
-// handled it (so never send to a thread that is itself waiting for the caller).
+// thread the handler runs at once; from another thread the caller waits until the window's thread has
+// handled it, and meanwhile handles the messages other threads send to it (not its posted messages or
+// timers), so two threads that send to each other at once both get their answers.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, MessageBlockPtr block = nullptr);
 // As SendMessage, but gives up after timeoutMs (returning false); the window may still handle it later.
 bool SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, MessageBlockPtr block,

@@ -20,6 +20,15 @@ void SendState::Finish(LRESULT result) {
         m_result = result;
     }
     m_done.notify_all();
+    if (const auto waiter = m_waiter.lock())
+        waiter->NotifyWaiters();
+}
+
+bool SendState::Finished(LRESULT& result) {
+    std::lock_guard lock(m_mutex);
+    if (m_finished)
+        result = m_result;
+    return m_finished;
 }
 
 bool SendState::WaitFor(std::optional<std::uint32_t> timeoutMs, LRESULT& result) {
@@ -44,6 +53,9 @@ bool ThreadQueue::Post(QueuedMessage& msg) {
     {
         std::lock_guard lock(m_mutex);
         if (m_closed)
+            return false;
+        // Like Windows' quit flag, the request to end the loop is never refused.
+        if (!msg.reply && m_postedQueue.size() >= kMaxPosted && !(msg.hwnd == HWND{} && msg.message == WM_QUIT))
             return false;
         auto& queue = msg.reply ? m_sent : m_postedQueue;
         queue.push_back(std::move(msg));
@@ -258,6 +270,30 @@ void ThreadQueue::WaitForWork(std::optional<std::uint32_t> maxWaitMs, std::uint6
         m_posted.wait_for(lock, std::chrono::milliseconds(*maxWaitMs), hasWork);
     else
         m_posted.wait(lock, hasWork);
+}
+
+std::optional<QueuedMessage> ThreadQueue::TakeSent() {
+    std::lock_guard lock(m_mutex);
+    return TakeFromLocked(m_sent);
+}
+
+void ThreadQueue::WaitForSent(const std::function<bool()>& answered,
+                              std::optional<std::chrono::steady_clock::time_point> deadline) {
+    std::unique_lock lock(m_mutex);
+    const auto ready = [&] {
+        return answered() ||
+               std::any_of(m_sent.begin(), m_sent.end(), [&](const QueuedMessage& m) { return !HeldLocked(m.hwnd); });
+    };
+    if (deadline)
+        m_posted.wait_until(lock, *deadline, ready);
+    else
+        m_posted.wait(lock, ready);
+}
+
+void ThreadQueue::NotifyWaiters() {
+    // Taking the lock orders this wake-up after a waiter's look at its condition, so it is never lost.
+    { std::lock_guard lock(m_mutex); }
+    m_posted.notify_all();
 }
 
 } // namespace platform::detail

@@ -7,7 +7,9 @@
 #include "platform/ui/MessageBlock.h"
 #include "platform/ui/WindowTypes.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -19,18 +21,27 @@
 
 namespace platform::detail {
 
-// The sender's side of a message sent across threads: it sleeps until the receiver answers.
+class ThreadQueue;
+
+// The sender's side of a message sent across threads: it waits until the receiver answers.
 class SendState {
 public:
+    SendState() = default;
+    // The sender's own queue, woken by the answer: the sender handles what is sent to it meanwhile.
+    explicit SendState(std::weak_ptr<ThreadQueue> waiter) : m_waiter(std::move(waiter)) {}
+
     void Finish(LRESULT result);
     // False when the time ran out first; the message may still be handled later.
     bool WaitFor(std::optional<std::uint32_t> timeoutMs, LRESULT& result);
+    // True, with the result, once answered.
+    bool Finished(LRESULT& result);
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_finished = false;
     LRESULT m_result = 0;
+    std::weak_ptr<ThreadQueue> m_waiter;
 };
 
 struct QueuedMessage {
@@ -44,6 +55,12 @@ struct QueuedMessage {
 
 class ThreadQueue {
 public:
+    // A bound on what waits in one thread's queue, as Windows has one: a post beyond it fails and the
+    // sender keeps its block, so a peer that floods a thread that is busy (or waiting) cannot fill memory
+    // through it. Ten times Windows' own: our relays (connection worker, communication thread, frame)
+    // queue a server's burst twice over where Windows kept much of it in the socket.
+    static constexpr std::size_t kMaxPosted = 100000;
+
     explicit ThreadQueue(ThreadId id) : m_id(id) {}
     ~ThreadQueue();
 
@@ -83,6 +100,16 @@ public:
     // before the caller last looked at the queue, so that nothing in between is missed), or at most
     // maxWaitMs (none: no limit).
     void WaitForWork(std::optional<std::uint32_t> maxWaitMs, std::uint64_t since);
+
+    // Owner thread, while it waits for another thread's answer: the next message sent to it (posted
+    // messages and timers wait), skipping what a blocking wait holds back.
+    std::optional<QueuedMessage> TakeSent();
+    // Sleeps until a message is sent to this thread, answered() turns true (its SendState wakes us), or
+    // the deadline passes.
+    void WaitForSent(const std::function<bool()>& answered,
+                     std::optional<std::chrono::steady_clock::time_point> deadline);
+    // Any thread: wakes WaitForSent to look at its condition again.
+    void NotifyWaiters();
 
 private:
     struct Timer {

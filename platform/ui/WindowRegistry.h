@@ -35,6 +35,12 @@ ThreadMessageHandler& CurrentThreadHandler();
 // Delivers one message that the calling thread has taken from its own queue.
 void Deliver(QueuedMessage&& msg);
 
+// SendMessageTimeout that also hands back the message's answer state (null for a window of the calling
+// thread): it finishes once the window has handled or dropped the message, even after the time ran out.
+std::optional<LRESULT> SendKeepingState(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                        MessageBlockPtr block, std::uint32_t timeoutMs,
+                                        std::shared_ptr<SendState>& state);
+
 // Hooks the GUI thread's queue to Qt's event loop (GuiPump.cpp).
 // Returns false when there is no Qt application yet.
 bool AttachGuiPump(const std::shared_ptr<ThreadQueue>& queue);

@@ -9,13 +9,17 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Ini.h"
 #include "platform/ui/MessageReceiver.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using apptest::QuietMainApp;
@@ -235,4 +239,57 @@ TEST(MainApp, TheGamesSkinReadsTheButtonLayoutOfItsDialogBar) {
         EXPECT_EQ(app.GetMainSkin().GetButtonInterval(), c.interval);
         EXPECT_EQ(app.GetMainSkin().GetButtonWidth(), 60) << "the framework's keys stay the framework's";
     }
+}
+
+// A link folder that is not private is refused, and the refusal is one line of the dated log, written
+// before the start (which is where the link is made).
+TEST(MainApp, ARefusedLobbyLinkFolderIsLoggedInOneLine) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& runtime)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"open to others",
+         [](const std::string& runtime) {
+             fs::create_directory(runtime + "kmqt");
+             fs::permissions(runtime + "kmqt", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                                   fs::perms::others_read | fs::perms::others_exec);
+         },
+         "open to other users"},
+        {"a link",
+         [](const std::string& runtime) {
+             fs::create_directory(runtime + "elsewhere");
+             fs::permissions(runtime + "elsewhere", fs::perms::owner_all);
+             fs::create_directory_symlink(runtime + "elsewhere", runtime + "kmqt");
+         },
+         "is not a folder"},
+    };
+    const char* previous = std::getenv("XDG_RUNTIME_DIR");
+    const std::string kept = previous ? previous : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        TempDir runtime;
+        c.make(runtime.Path());
+        ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+        {
+            QuietMainApp app(dir.Path());
+            EXPECT_FALSE(app.ConnectLobbyLink("7|127.0.0.1|301|4711|99|1234|5|2|0"));
+        }
+        std::string text;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            if (entry.path().extension() == ".log")
+                text += TempDir::Read(entry.path().string());
+        const auto lines = testsupport::LogCapture::LogLines(text);
+        ASSERT_EQ(lines.size(), 1u) << text;
+        EXPECT_NE(lines[0].find("no lobby link"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+    }
+    if (kept.empty())
+        ::unsetenv("XDG_RUNTIME_DIR");
+    else
+        ::setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+    net::InitLog(nullptr, net::kLogCrLf, {});
 }

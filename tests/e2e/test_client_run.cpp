@@ -1,6 +1,7 @@
 // The whole program, headless: the test lobby starts the client with its record against the test server;
 // the client connects, passes the version check, shows its window and tells the lobby of it, takes the
 // table data, and when the lobby closes its window it reports to the lobby and ends; then the lobby ends.
+// A stop signal that comes while the client starts ends it in the same order.
 
 #include "support_x_screen.h"
 
@@ -28,29 +29,42 @@ std::vector<std::string> Joined(std::vector<std::string> first, const std::vecto
     return first;
 }
 
+// One run of the test lobby with the client against a test server of its own.
+class ClientRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The client's own folder: its INI and log stay here, the skins come from the build.
+        std::filesystem::create_directory_symlink(m_build + "/client/skins", m_home.Path() + "skins");
+        // The lobby link's sockets live in a runtime folder of this run alone.
+        std::filesystem::create_directory(m_runtime);
+        std::filesystem::permissions(m_runtime, std::filesystem::perms::owner_all);
+        ASSERT_TRUE(m_server.Start());
+        m_server.AddScript(tools::script::StartupScript({}));
+    }
+
+    testsupport::ProgramRun RunLobby(const std::string& title, const std::vector<std::string>& options) {
+        std::vector<std::string> args{m_build + "/tools/testlobby/testlobby", "--client", m_build + "/client/kmqt",
+                                      "--port", std::to_string(m_server.GetPort()), "--title", title, "--timeout",
+                                      "20000"};
+        args.insert(args.end(), options.begin(), options.end());
+        return testsupport::RunProgram(args,
+                                       Joined(e2etest::ClientDisplayEnvironment(),
+                                              {"KMQT_APP_DIR=" + m_home.Path(), "XDG_RUNTIME_DIR=" + m_runtime}),
+                                       true);
+    }
+
+    const std::string m_build = KMQT_BINARY_DIR;
+    testsupport::TempDir m_home;
+    const std::string m_runtime = m_home.Path() + "runtime";
+    tools::CTestServer m_server{
+        net::CodecSettings{net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0}};
+};
+
 } // namespace
 
-TEST(ClientRun, StartsThroughTheLobbyConnectsReportsAndEndsInOrder) {
-    const std::string build = KMQT_BINARY_DIR;
-    // The client's own folder: its INI and log stay here, the skins come from the build.
-    testsupport::TempDir home;
-    std::filesystem::create_directory_symlink(build + "/client/skins", home.Path() + "skins");
-    // The lobby link's sockets live in a runtime folder of this run alone.
-    const std::string runtime = home.Path() + "runtime";
-    std::filesystem::create_directory(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-
-    tools::CTestServer server(
-        net::CodecSettings{net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0});
-    ASSERT_TRUE(server.Start());
-    server.AddScript(tools::script::StartupScript({}));
-
-    const testsupport::ProgramRun lobby = testsupport::RunProgram({build + "/tools/testlobby/testlobby", "--client", build + "/client/kmqt", "--port",
-                                  std::to_string(server.GetPort()), "--title", "e2e table", "--timeout", "20000",
-                                  "--close-after-table", "300"},
-                                 Joined(e2etest::ClientDisplayEnvironment(),
-                                        {"KMQT_APP_DIR=" + home.Path(), "XDG_RUNTIME_DIR=" + runtime}),
-                                 true);
+TEST_F(ClientRun, StartsThroughTheLobbyConnectsReportsAndEndsInOrder) {
+    tools::CTestServer& server = m_server;
+    const testsupport::ProgramRun lobby = RunLobby("e2e table", {"--close-after-table", "300"});
     SCOPED_TRACE(lobby.output);
     EXPECT_TRUE(Has(lobby.output, "client on the link"));
     // WM_APP + 4357: the client's main window, after the version check passed.
@@ -73,5 +87,19 @@ TEST(ClientRun, StartsThroughTheLobbyConnectsReportsAndEndsInOrder) {
     server.Stop();
     EXPECT_TRUE(server.Failures().empty());
     EXPECT_EQ(server.GetConnectionCount(), 1);
-    EXPECT_TRUE(std::filesystem::exists(home.File("kmqt.ini"))) << "the settings written at the end";
+    EXPECT_TRUE(std::filesystem::exists(m_home.File("kmqt.ini"))) << "the settings written at the end";
+}
+
+// The stop signal comes while the client waits for the lobby's answer to its attach (before the change that
+// caught it from the start, it ended the client on the spot, with no report).
+TEST_F(ClientRun, AStopSignalDuringTheAttachEndsTheClientInOrderWithItsReport) {
+    const testsupport::ProgramRun lobby = RunLobby("e2e stop", {"--stop-during-attach"});
+    SCOPED_TRACE(lobby.output);
+    EXPECT_TRUE(Has(lobby.output, "stopped the client during the attach"));
+    EXPECT_TRUE(Has(lobby.output, "kind=2 length=188 report window=")) << "the closing report";
+    EXPECT_FALSE(Has(lobby.output, "no report from the client"));
+    EXPECT_TRUE(Has(lobby.output, "the client ended with 0"));
+    EXPECT_EQ(lobby.exitCode, 0);
+    m_server.Stop();
+    EXPECT_TRUE(m_server.Failures().empty());
 }

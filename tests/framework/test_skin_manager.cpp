@@ -2,6 +2,7 @@
 // skin library, and the skin.ini readers with their defaults.
 
 #include "framework/GameSkin.h"
+#include "framework/SkinFiles.h"
 
 #include "controls/IconMenu.h"
 
@@ -265,6 +266,34 @@ TEST_F(SkinFolder, FileNamesAreRelativeToTheSkinAndMatchWithoutRegardToCase) {
     EXPECT_EQ(skin.GetBitmapResource("Blank"), dir);
     EXPECT_EQ(skin.GetBitmapResource("NoSuchKey"), dir);
     EXPECT_EQ(skin.GetJpgResource("Back"), dir + "back.JPG");
+}
+
+// Links inside a skin's folder are followed, and a file they lead to outside the folder is not taken.
+TEST_F(SkinFolder, LinksInsideTheSkinMayNotLeadOutOfIt) {
+    namespace fs = std::filesystem;
+    const std::string ini = AddSkin("skin1", "翠绿");
+    const std::string dir = ExeDir() + "skins/skin1/";
+    WriteFile(ExeDir() + "secret.txt", "x");
+    WriteFile(dir + "real/ready.bmp", "x");
+    fs::create_symlink(ExeDir() + "secret.txt", dir + "leak.bmp");
+    fs::create_directory_symlink(ExeDir(), dir + "up");
+    fs::create_directory_symlink(dir + "real", dir + "pics");
+    fs::create_symlink(ExeDir() + "gone.bmp", dir + "dangling.bmp");
+    WriteFile(ini, "[BitmapResource]\nLeak=leak.bmp\nThrough=up\\secret.txt\nInside=pics\\ready.bmp\n"
+                   "Dangling=dangling.bmp\n");
+    CGameSkin skin(m_library, ExeDir(), GameIni());
+    skin.Load();
+    EXPECT_EQ(skin.GetBitmapResource("Leak"), dir);
+    EXPECT_EQ(skin.GetBitmapResource("Through"), dir);
+    EXPECT_EQ(skin.GetBitmapResource("Dangling"), dir);
+    EXPECT_EQ(skin.GetBitmapResource("Inside"), dir + "pics/ready.bmp") << "a link that stays inside is fine";
+
+    // The skins folder itself may be a link (as a test or an installation makes it).
+    fs::create_directory_symlink(dir, ExeDir() + "skins/linked");
+    const std::string linkedIni = ExeDir() + "skins/linked/skin.ini";
+    EXPECT_EQ(framework::ReadSkinFileName(linkedIni, "BitmapResource", "Inside"),
+              ExeDir() + "skins/linked/pics/ready.bmp");
+    EXPECT_EQ(framework::ReadSkinFileName(linkedIni, "BitmapResource", "Leak"), ExeDir() + "skins/linked/");
 }
 
 TEST_F(SkinFolder, SkinIconComesFromTheSkinFolderOrIsNull) {

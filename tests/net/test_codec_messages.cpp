@@ -5,6 +5,8 @@
 #include "net/PacketCodec.h"
 #include "net/PacketKey.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -209,12 +211,22 @@ TEST(CodecMessages, PacketKeyComesFromTheIniOrTheDefault)
     };
     EXPECT_EQ(keyFor("[NET]\nPacketKey=000102030405060708090A0B0C0D0E0f\n"),
               (net::PacketKey{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    // Each unusable key says so in one line of the log, which never holds the key.
     for (const char* unusable : {"[NET]\nPacketKey=000102030405060708090a0b0c0d0e\n",
                                  "[NET]\nPacketKey=000102030405060708090a0b0c0d0e0f00\n",
-                                 "[NET]\nPacketKey=g00102030405060708090a0b0c0d0e0\n", "[OTHER]\nPacketKey=00\n"}) {
+                                 "[NET]\nPacketKey=g00102030405060708090a0b0c0d0e0\n"}) {
         SCOPED_TRACE(unusable);
+        testsupport::LogCapture log;
         EXPECT_EQ(keyFor(unusable), net::DefaultPacketKey());
+        const auto lines = log.Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("[NET] PacketKey"), std::string::npos) << lines[0];
+        EXPECT_EQ(log.Text().find("0102030405"), std::string::npos) << "the key is never logged";
     }
+    testsupport::LogCapture quiet;
+    EXPECT_EQ(keyFor("[OTHER]\nPacketKey=00\n"), net::DefaultPacketKey());
+    EXPECT_EQ(keyFor("[NET]\nPacketKey=000102030405060708090A0B0C0D0E0f\n")[1], 1);
+    EXPECT_TRUE(quiet.Lines().empty()) << "no key set, or a good one, is nothing to log";
     std::filesystem::remove_all(dir);
     EXPECT_EQ(net::LoadPacketKey(path), net::DefaultPacketKey());
 }

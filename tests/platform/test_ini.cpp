@@ -1,11 +1,17 @@
 #include "platform/core/Ini.h"
+#include "platform/core/IniCache.h"
 
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <tuple>
 
 using platform::GetPrivateProfileInt;
 using platform::GetPrivateProfileString;
@@ -205,4 +211,107 @@ TEST(IniWrite, KeepsTheFileModeAndLeavesNoTemporaryFiles)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         ++files;
     EXPECT_EQ(files, 1u);
+}
+
+// What stands where a profile should be and is not a file: reading it gives the defaults and writing it
+// fails, both at once (opening a FIFO for reading would wait for a writer that never comes).
+TEST(IniFiles, ThingsThatAreNotRegularFilesAreSkippedWithoutWaiting)
+{
+    TempDir dir;
+    const std::string fifo = dir.File("kmqt.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = dir.File("skin.ini");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+
+    for (const std::string& path : {fifo, folder, std::string("/dev/null")}) {
+        auto done = std::async(std::launch::async, [path] {
+            return std::make_tuple(GetPrivateProfileString("A", "x", "dflt", path),
+                                   GetPrivateProfileInt("A", "n", 7, path),
+                                   WritePrivateProfileString("A", "x", "1", path));
+        });
+        if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the stuck open return, so the test can end and report.
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            done.wait();
+            ::close(writer);
+            FAIL() << path << " was waited on";
+        }
+        EXPECT_EQ(done.get(), std::make_tuple(std::string("dflt"), 7, false)) << path;
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was not replaced";
+}
+
+namespace {
+
+// As a settings file that was there before the program started; a file changed only moments ago is read
+// again at each look-up, since file times are too coarse to tell two quick writes apart.
+void MakeOld(const std::string& path)
+{
+    timespec times[2] {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+} // namespace
+
+// A file of a million short lines is read and parsed once however many keys the program asks for, and
+// again only once it has changed (through our writer or behind our back).
+TEST(IniFiles, AFileIsReadOncePerVersionNotOncePerKey)
+{
+    TempDir dir;
+    std::string big = "[Many]\r\n";
+    for (int i = 0; big.size() < 10 * 1024 * 1024; ++i)
+        big += "k" + std::to_string(i) + "=" + std::to_string(i % 97) + "\r\n";
+    big += "[Tail]\r\nLast=end\r\n[many]\r\nk1=duplicate section loses\r\nOnlyLater=x\r\n";
+    const std::string path = dir.Write("big.ini", big);
+    MakeOld(path);
+
+    platform::ini::FileCache& cache = platform::ini::SharedFileCache();
+    const std::uint64_t before = cache.Loads();
+    for (int i = 0; i < 200; ++i) {
+        const int key = i * 3001;
+        EXPECT_EQ(GetPrivateProfileInt("MANY", "K" + std::to_string(key), -1, path), key % 97) << key;
+    }
+    EXPECT_EQ(GetPrivateProfileString("tail", "last", "", path), "end");
+    EXPECT_EQ(GetPrivateProfileString("Many", "k1", "", path), "1");
+    EXPECT_EQ(GetPrivateProfileString("Many", "OnlyLater", "none", path), "none");
+    EXPECT_EQ(cache.Loads() - before, 1u);
+
+    ASSERT_TRUE(WritePrivateProfileString("Tail", "Last", "changed", path));
+    MakeOld(path);
+    EXPECT_EQ(GetPrivateProfileString("Tail", "Last", "", path), "changed");
+    EXPECT_EQ(GetPrivateProfileString("Many", "k5", "", path), "5");
+    EXPECT_EQ(cache.Loads() - before, 2u);
+
+    // Another program's write: a different size and time, the same inode.
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << "[Tail]\nLast=theirs\n";
+    }
+    MakeOld(path);
+    EXPECT_EQ(GetPrivateProfileString("Tail", "Last", "", path), "theirs");
+    EXPECT_EQ(GetPrivateProfileString("Many", "k5", "gone", path), "gone");
+    EXPECT_EQ(cache.Loads() - before, 3u);
+
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    EXPECT_EQ(GetPrivateProfileString("Tail", "Last", "missing", path), "missing");
+}
+
+// Two writes by another program within one tick of the file times, of the same size: the second is seen.
+TEST(IniFiles, AFreshFileIsReadAgainAtEachLookUp)
+{
+    TempDir dir;
+    const std::string path = dir.Write("kmqt.ini", "[GameSet]\nSilence=0\n");
+    EXPECT_EQ(GetPrivateProfileInt("GameSet", "Silence", -1, path), 0);
+    struct stat first {};
+    ASSERT_EQ(::stat(path.c_str(), &first), 0);
+    dir.Write("kmqt.ini", "[GameSet]\nSilence=1\n");
+    // The same times as before, as a coarse clock would leave them.
+    const timespec times[2] = {first.st_atim, first.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(GetPrivateProfileInt("GameSet", "Silence", -1, path), 1);
 }

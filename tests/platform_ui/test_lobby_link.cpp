@@ -12,8 +12,14 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -167,4 +173,101 @@ TEST(LobbyLinkUi, NoLobbyListeningIsAFailureWithAReason) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(CLobbyLink::Connect(HWND{}, &error));
     EXPECT_FALSE(IsWindow(HwndFromParam(1)));
+}
+
+namespace {
+
+// The process's resident memory (kB) now, or its peak since the last reset.
+long MemoryKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::strlen(field)));
+    return -1;
+}
+
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+} // namespace
+
+// The lobby answers the attach only after the table data it sends meanwhile has been answered: the window
+// that waits for the attach's answer handles the table data in between, at once.
+TEST(LobbyLinkUi, TableDataSentWhileTheAttachWaitsIsAnsweredAtOnce) {
+    const std::uint32_t lobbyNumber = 3000 + static_cast<std::uint32_t>(::getpid() % 20000);
+    const HWND lobbyWnd = HwndFromParam(lobbyNumber);
+    std::atomic<CLobbyLinkPeer*> lobbyPeer = nullptr;
+    // Written by the lobby's thread; the answer that orders it before our reads travels over a socket,
+    // which the thread sanitizer does not follow.
+    std::mutex tableMutex;
+    std::optional<std::int64_t> tableAnswer;
+    std::chrono::steady_clock::duration tableTook{};
+    FakeLobby lobby(lobbyNumber, [&](LinkMessage m, std::uint32_t) -> std::int64_t {
+        if (m.message != kAttach)
+            return 0;
+        LinkMessage table{static_cast<std::uint32_t>(m.wParam), WM_COPYDATA, lobbyNumber, 0,
+                          LinkCopyData{1, {9, 9}}};
+        const auto start = std::chrono::steady_clock::now();
+        const auto answer = lobbyPeer.load()->Send(table, CLobbyLink::kAnswerTimeoutMs);
+        std::lock_guard lock(tableMutex);
+        tableAnswer = answer;
+        tableTook = std::chrono::steady_clock::now() - start;
+        return 1;
+    });
+    std::string error;
+    auto link = CLobbyLink::Connect(lobbyWnd, &error);
+    ASSERT_TRUE(link) << error;
+    lobbyPeer = &lobby.Peer();
+
+    testing_ui::MessageLog log;
+    testing_ui::RecordingReceiver main(log, [](UINT message, WPARAM, LPARAM, MessageBlockPtr&) -> LRESULT {
+        return message == WM_COPYDATA ? 5 : 0;
+    });
+    LRESULT attached = 0;
+    ASSERT_TRUE(SendMessageTimeout(lobbyWnd, kAttach, ToWParam(main.GetSafeHwnd()), 3, nullptr,
+                                   CLobbyLink::kAnswerTimeoutMs, &attached));
+    EXPECT_EQ(attached, 1);
+    std::lock_guard lock(tableMutex);
+    EXPECT_EQ(tableAnswer, 5) << "the table data was handled, not timed out";
+    const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(tableTook).count();
+    std::printf("the table data was answered after %lld ms\n", static_cast<long long>(tookMs));
+    EXPECT_LT(tookMs, CLobbyLink::kAnswerTimeoutMs / 2);
+    ASSERT_EQ(log.For(main.GetSafeHwnd()).size(), 1u);
+}
+
+// A lobby that floods the link while our window cannot take its messages (the GUI thread waits) is dropped
+// long before it can make us hold what it sends.
+TEST(LobbyLinkUi, ALobbyFloodingWhileTheGuiThreadWaitsIsDroppedWithinBoundedMemory) {
+    const std::uint32_t lobbyNumber = 3000 + static_cast<std::uint32_t>(::getpid() % 20000);
+    const HWND lobbyWnd = HwndFromParam(lobbyNumber);
+    FakeLobby lobby(lobbyNumber, [](LinkMessage, std::uint32_t) -> std::int64_t { return 0; });
+    std::string error;
+    auto link = CLobbyLink::Connect(lobbyWnd, &error);
+    ASSERT_TRUE(link) << error;
+    CLobbyLinkPeer& peer = lobby.Peer();
+    testing_ui::MessageLog log;
+    testing_ui::RecordingReceiver main(log);
+
+    ResetPeakMemory();
+    const long before = MemoryKb("VmRSS:");
+    // Sent without waiting for answers, as fast as the link takes them; the GUI thread only waits.
+    auto flood = std::async(std::launch::async, [&] {
+        int sent = 0;
+        for (; sent < 1500 && peer.IsOpen(); ++sent) {
+            LinkMessage m{static_cast<std::uint32_t>(main.GetSafeHwnd()), WM_COPYDATA, lobbyNumber, 0,
+                          LinkCopyData{7, std::vector<std::uint8_t>(1u << 20, 0x5A)}};
+            peer.Send(m, 1);
+        }
+        return sent;
+    });
+    ASSERT_EQ(flood.wait_for(std::chrono::seconds(120)), std::future_status::ready);
+    const int sent = flood.get();
+    const long grewKb = MemoryKb("VmHWM:") - before;
+    std::printf("the flood stopped after %d messages; memory grew by %ld kB at most\n", sent, grewKb);
+    EXPECT_LT(sent, 1500);
+    EXPECT_LT(grewKb, 100 * 1024);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(lobbyWnd); })) << "the broken lobby's window is gone";
+    EXPECT_FALSE(link->IsOpen());
 }

@@ -3,6 +3,7 @@
 #include "support_windows.h"
 
 #include "platform/ui/MessageLoop.h"
+#include "platform/ui/ThreadQueue.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,72 @@ TEST(SendMessage, RunsAtOnceOnItsThreadAndWaitsAcrossThreads) {
     }
     EXPECT_EQ(SendMessage(gone, WM_USER, 1), 0);
     EXPECT_FALSE(SendMessageTimeout(gone, WM_USER, 1, 0, nullptr, 10, &result));
+}
+
+// Two threads that send to each other at once: the GUI thread, waiting for the other thread's answer,
+// handles the message that thread sends it meanwhile (its posted messages and timers wait).
+TEST(SendMessage, AWaitingSenderHandlesWhatIsSentToItMeanwhile) {
+    MessageLog log;
+    RecordingReceiver gui(log, [](UINT message, WPARAM wParam, LPARAM, MessageBlockPtr&) -> LRESULT {
+        return message == WM_USER + 2 ? static_cast<LRESULT>(wParam + 1) : 0;
+    });
+    std::promise<HWND> made;
+    std::atomic<bool> innerAnswered = false;
+    std::thread other([&] {
+        RecordingReceiver window(log, [&](UINT message, WPARAM wParam, LPARAM, MessageBlockPtr&) -> LRESULT {
+            if (message != WM_USER + 1)
+                return 0;
+            LRESULT inner = 0;
+            innerAnswered = SendMessageTimeout(gui.GetSafeHwnd(), WM_USER + 2, wParam, 0, nullptr, 20000, &inner);
+            return inner * 10;
+        });
+        made.set_value(window.GetSafeHwnd());
+        RunMessageLoop(nullptr);
+    });
+    const HWND window = made.get_future().get();
+    EXPECT_TRUE(PostMessage(gui.GetSafeHwnd(), WM_USER + 3));
+    EXPECT_EQ(SetTimer(gui.GetSafeHwnd(), 5, 10), 5u);
+
+    LRESULT result = 0;
+    EXPECT_TRUE(SendMessageTimeout(window, WM_USER + 1, 4, 0, nullptr, 20000, &result));
+    EXPECT_TRUE(innerAnswered) << "answered, not timed out";
+    EXPECT_EQ(result, 50);
+    EXPECT_EQ(MessagesOf(log.For(gui.GetSafeHwnd())), (std::vector<UINT>{WM_USER + 2}))
+        << "the posted message and the timer wait for the GUI thread's own loop";
+    KillTimer(gui.GetSafeHwnd(), 5);
+    ProcessPendingMessages();
+    EXPECT_EQ(MessagesOf(log.For(gui.GetSafeHwnd())), (std::vector<UINT>{WM_USER + 2, WM_USER + 3}));
+
+    // The same with no time-out at all.
+    EXPECT_EQ(SendMessage(window, WM_USER + 1, 1), 20);
+    PostThreadMessage(GetWindowThreadId(window), WM_QUIT);
+    other.join();
+}
+
+// Windows' bound on a thread's queue: a post beyond it fails and the block stays with the sender; the
+// request to quit is still taken.
+TEST(PostMessage, AQueueHoldsAtMostItsBoundOfPostedMessages) {
+    std::atomic<int> freed = 0;
+    std::promise<ThreadId> made;
+    std::promise<void> go;
+    int delivered = 0;
+    std::thread busy([&] {
+        made.set_value(GetMessageThreadId());
+        go.get_future().wait();
+        RunMessageLoop([&](UINT, WPARAM, LPARAM, MessageBlockPtr) { ++delivered; });
+    });
+    const ThreadId thread = made.get_future().get();
+    for (std::size_t i = 0; i < detail::ThreadQueue::kMaxPosted; ++i)
+        ASSERT_TRUE(PostThreadMessage(thread, WM_USER, i)) << i;
+    MessageBlockPtr block = std::make_unique<CountedBlock>(freed);
+    EXPECT_FALSE(PostThreadMessage(thread, WM_USER, 0, 0, std::move(block)));
+    ASSERT_NE(block, nullptr) << "the sender keeps its block";
+    EXPECT_TRUE(PostThreadMessage(thread, WM_QUIT));
+    go.set_value();
+    busy.join();
+    EXPECT_EQ(delivered, static_cast<int>(detail::ThreadQueue::kMaxPosted));
+    block.reset();
+    EXPECT_EQ(freed, 1);
 }
 
 // A thread with its own queue and a hidden window, as the communication thread has.

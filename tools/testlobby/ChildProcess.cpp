@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -55,6 +59,39 @@ std::optional<int> ChildProcess::Wait(std::uint32_t timeoutMs) {
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+namespace {
+
+// Whether the process has any signal pending, for the whole process or any of its threads.
+bool SignalPending(pid_t pid) {
+    const std::string task = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& thread : std::filesystem::directory_iterator(task, error)) {
+        std::ifstream status(thread.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0) {
+                if (line.find_first_not_of("0\t ", 7) != std::string::npos)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool ChildProcess::SignalAndWaitTaken(int signal, std::uint32_t timeoutMs) {
+    if (m_pid <= 0 || ::kill(m_pid, signal) != 0)
+        return false;
+    // The kernel tells nobody when a signal is taken; its pending mask is all there is to watch.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (SignalPending(m_pid)) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void ChildProcess::Kill() {

@@ -24,6 +24,9 @@ public:
     std::optional<int> Wait(std::uint32_t timeoutMs);
     // Ends a program that overstayed and collects it.
     void Kill();
+    // Sends the signal and waits (up to timeoutMs) until the program has taken it: none of its threads
+    // has it pending any more. False when it could not be sent or was still pending.
+    bool SignalAndWaitTaken(int signal, std::uint32_t timeoutMs);
 
 private:
     explicit ChildProcess(pid_t pid) : m_pid(pid) {}

@@ -20,7 +20,7 @@ std::string LobbyUsage() {
     return "usage: testlobby --client PROGRAM [--user ID] [--table N] [--chair N] [--lookon 0|1] [--game ID]\n"
            "                 [--room ID] [--host HOST] [--port N] [--title TEXT] [--options-a N] [--options-b N]\n"
            "                 [--data-chair N] [--key-ini FILE] [--log FILE] [--timeout MS] [--vanish-after-table]\n"
-           "                 [--close-after-table MS]\n";
+           "                 [--close-after-table MS] [--stop-during-attach]\n";
 }
 
 std::optional<LobbyOptions> ParseLobbyOptions(const std::vector<std::string>& args, std::string& error) {
@@ -42,6 +42,10 @@ std::optional<LobbyOptions> ParseLobbyOptions(const std::vector<std::string>& ar
         const std::string& name = args[i];
         if (name == "--vanish-after-table") {
             o.vanishAfterTable = true;
+            continue;
+        }
+        if (name == "--stop-during-attach") {
+            o.stopDuringAttach = true;
             continue;
         }
         if (i + 1 >= args.size()) {

@@ -26,6 +26,9 @@ struct LobbyOptions {
     // Where the table data seats the own user (the command line's seat unless told otherwise).
     std::optional<int> dataChair;
     bool vanishAfterTable = false;
+    // Sends the client the stop signal while it waits for the answer to its attach, and answers only
+    // once the client has taken the signal.
+    bool stopDuringAttach = false;
     // Closes the client's main window this long after the table data, as its player would.
     std::optional<std::uint32_t> closeAfterTableMs;
     std::uint32_t timeoutMs = 15000;

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <deque>
 #include <cstdio>
 #include <fstream>
@@ -168,6 +169,10 @@ int Run(const tools::LobbyOptions& options, Log& log) {
         std::move(link),
         [&](platform::LinkMessage m, std::uint32_t) -> std::int64_t {
             log.Line(Describe(m));
+            if (m.message == framework::kWmGameLobbyAttach && options.stopDuringAttach)
+                log.Line(child->SignalAndWaitTaken(SIGTERM, options.timeoutMs)
+                             ? "stopped the client during the attach"
+                             : "the client did not take the stop signal");
             {
                 std::lock_guard lock(state.mutex);
                 if (m.message == framework::kWmGameLobbyAttach)
