@@ -138,8 +138,12 @@ QJsonValue ResultDialog(const CTableView& view) {
     for (const std::int32_t score : dialog->Scores())
         scores.append(score);
     QJsonObject result{{"title", dialog->Title()}, {"scores", scores}};
-    if (const QWidget* ok = dialog->OkButton(); ok != nullptr && ok->isVisible() && ok->isEnabled())
+    // The dialog may be a window of its own over the table: its button is clicked in that window.
+    if (const QWidget* ok = dialog->OkButton(); ok != nullptr && ok->isVisible() && ok->isEnabled()) {
         result.insert("ok", RectJson(QRect(ok->mapTo(ok->window(), QPoint(0, 0)), ok->size())));
+        if (const QWindow* window = ok->window()->windowHandle())
+            result.insert("win", static_cast<qint64>(window->winId()));
+    }
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "support_hand_play.h"
 
 #include "resources/TableViewDialog.h"
+#include "tools/testserver/core/GameCodes.h"
 
 #include <algorithm>
 
@@ -130,9 +131,21 @@ bool TablePlayer::PlayTurn() {
             if (!Driver().Click(*target))
                 return false;
     }
+    // Taken, or refused with a resynchronisation after which the turn is played again.
+    const int resyncsBefore = CountRequests(tools::game::kGameData);
     return Driver()
-        .WaitFor("the server taking the move", [&](const QJsonObject&) { return m_host.GetMoveCount() > movesBefore; })
+        .WaitFor("the server taking the move",
+                 [&](const QJsonObject&) {
+                     return m_host.GetMoveCount() > movesBefore || CountRequests(tools::game::kGameData) > resyncsBefore;
+                 })
         .has_value();
+}
+
+int TablePlayer::CountRequests(std::uint32_t code) const {
+    int count = 0;
+    for (const tools::TableRequest& request : m_host.GetRequests())
+        count += request.code == code && request.userId == m_client.Options().userId ? 1 : 0;
+    return count;
 }
 
 std::optional<QJsonObject> TablePlayer::PlayHandToResult(int bankerButton) {
@@ -162,12 +175,37 @@ bool TablePlayer::ConfirmResult() {
     if (!result.contains("ok"))
         return false;
     const QJsonObject ok = result["ok"].toObject();
-    if (!Driver().Click(testsupport::DriverControl{DriverLink::Table(state)["win"].toInteger(), ok}))
+    if (!Driver().Click(testsupport::DriverControl{result["win"].toInteger(), ok}))
         return false;
     return Driver()
         .WaitFor("the next hand's start button",
                  [](const QJsonObject& s) { return !ResultShown(s) && DriverLink::TableButton(s, IDC_START); })
         .has_value();
+}
+
+TablePlayer::TurnEnd TablePlayer::LetOwnTurnRunOut() {
+    const int movesBefore = m_host.GetMoveCount();
+    int lastSeconds = -1;
+    // A turn of any length runs out within this many steps of a second.
+    for (int step = 0; step < 1000; ++step) {
+        const QJsonObject state = Driver().State();
+        if (m_host.GetMoveCount() > movesBefore) {
+            m_movesSeen = m_host.GetMoveCount();
+            return lastSeconds >= 0 && lastSeconds <= 1 ? TurnEnd::TimedOut : TurnEnd::MovedEarly;
+        }
+        const QJsonObject clock = DriverLink::Table(state)["clock"].toObject();
+        const int seconds = clock["seconds"].toInt();
+        if (clock["position"].toInt() == kOwnPosition)
+            lastSeconds = seconds;
+        if (!Driver().Advance(1000))
+            return TurnEnd::Failed;
+        if (!Driver().WaitFor("the clock's next second", [&](const QJsonObject& s) {
+                return DriverLink::Table(s)["clock"].toObject()["seconds"].toInt() != seconds ||
+                       m_host.GetMoveCount() > movesBefore;
+            }))
+            return TurnEnd::Failed;
+    }
+    return TurnEnd::Failed;
 }
 
 int SeatTotal(const QJsonObject& state, int position) {

@@ -125,6 +125,19 @@ public:
         return std::nullopt;
     }
 
+    // Waits for the program to end: its end of the link closes.
+    bool WaitGone(std::uint32_t timeoutMs = kWaitMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const QJsonObject state = State();
+            if (!Connected())
+                return true;
+            Ask("next " + std::to_string(state["changes"].toInteger()) + " 250");
+        }
+        ADD_FAILURE() << "the program did not end";
+        return false;
+    }
+
     bool Click(qint64 win, int x, int y, bool right = false) {
         const QJsonObject answer = Ask("click " + std::to_string(win) + " " + std::to_string(x) + " " +
                                        std::to_string(y) + (right ? " right" : ""));
@@ -160,7 +173,15 @@ public:
                 return w.toObject();
         return std::nullopt;
     }
-    // A shown, enabled control with that id in a shown window (the first; `match` narrows the windows).
+    // Whether the whole control lies inside its window as the window is now (a popup sliding in shows
+    // its controls one line after another).
+    static bool InsideWindow(const QJsonValue& window, const QJsonValue& control) {
+        return control["x"].toInt() >= 0 && control["y"].toInt() >= 0 &&
+               control["x"].toInt() + control["w"].toInt() <= window["w"].toInt() &&
+               control["y"].toInt() + control["h"].toInt() <= window["h"].toInt();
+    }
+    // A shown, enabled control with that id in a shown window, whole inside it (the first; `match`
+    // narrows the windows).
     static std::optional<DriverControl> FindControl(
         const QJsonObject& state, int id,
         const std::function<bool(const QJsonObject&)>& match = [](const QJsonObject&) { return true; }) {
@@ -168,18 +189,19 @@ public:
             if (!w["visible"].toBool() || !match(w.toObject()))
                 continue;
             for (const QJsonValue& c : w["controls"].toArray())
-                if (c["id"].toInt() == id && c["visible"].toBool() && c["enabled"].toBool())
+                if (c["id"].toInt() == id && c["visible"].toBool() && c["enabled"].toBool() && InsideWindow(w, c))
                     return DriverControl{w["win"].toInteger(), c.toObject()};
         }
         return std::nullopt;
     }
-    // A shown, enabled button with that text in a shown window.
+    // A shown, enabled button with that text in a shown window, whole inside it.
     static std::optional<DriverControl> FindButton(const QJsonObject& state, const QString& text) {
         for (const QJsonValue& w : Windows(state)) {
             if (!w["visible"].toBool())
                 continue;
             for (const QJsonValue& c : w["controls"].toArray())
-                if (c["text"].toString() == text && c["visible"].toBool() && c["enabled"].toBool())
+                if (c["text"].toString() == text && c["visible"].toBool() && c["enabled"].toBool() &&
+                    InsideWindow(w, c))
                     return DriverControl{w["win"].toInteger(), c.toObject()};
         }
         return std::nullopt;
