@@ -22,7 +22,8 @@ std::string PrivateDir(const std::string& path) {
 } // namespace
 
 bool IsMainWindow(const QJsonObject& window) {
-    return window["title"].toString() == QString::fromUtf8(kTitle);
+    // Boxes of the program carry the table's title too.
+    return !window["dialog"].toBool() && window["title"].toString() == QString::fromUtf8(kTitle);
 }
 
 TableClient::TableClient(const std::string& home, std::uint16_t port, const ClientOptions& options)

@@ -120,9 +120,26 @@ public:
             if (Ask("next " + std::to_string(state["changes"].toInteger()) + " 250").isEmpty())
                 break;
         }
-        ADD_FAILURE() << "waited in vain for " << what << "; last state: "
-                      << QJsonDocument(state).toJson(QJsonDocument::Compact).left(6000).toStdString();
+        ADD_FAILURE() << "waited in vain for " << what << "; last state: " << Describe(state);
         return std::nullopt;
+    }
+
+    // A state in short: the shown windows with their shown controls, then the table.
+    static std::string Describe(const QJsonObject& state) {
+        std::string text;
+        for (const QJsonValue& w : Windows(state)) {
+            if (!w["visible"].toBool())
+                continue;
+            text += "[window " + std::to_string(w["win"].toInteger()) + " " + w["class"].toString().toStdString() +
+                    " \"" + w["title"].toString().toStdString() + "\" " + std::to_string(w["w"].toInt()) + "x" +
+                    std::to_string(w["h"].toInt()) + (w["exposed"].toBool() ? " exposed" : "") + ":";
+            for (const QJsonValue& c : w["controls"].toArray())
+                if (c["visible"].toBool())
+                    text += " " + std::to_string(c["id"].toInt()) + (c["enabled"].toBool() ? "" : "(off)") + "\"" +
+                            c["text"].toString().left(20).toStdString() + "\"";
+            text += "] ";
+        }
+        return text + QJsonDocument(Table(state)).toJson(QJsonDocument::Compact).left(4000).toStdString();
     }
 
     // Waits for the program to end: its end of the link closes.
@@ -173,15 +190,15 @@ public:
                 return w.toObject();
         return std::nullopt;
     }
-    // Whether the whole control lies inside its window as the window is now (a popup sliding in shows
-    // its controls one line after another).
+    // Whether the control's middle, where a click goes, lies inside its window as the window is now (a
+    // popup sliding in shows its controls one line after another).
     static bool InsideWindow(const QJsonValue& window, const QJsonValue& control) {
-        return control["x"].toInt() >= 0 && control["y"].toInt() >= 0 &&
-               control["x"].toInt() + control["w"].toInt() <= window["w"].toInt() &&
-               control["y"].toInt() + control["h"].toInt() <= window["h"].toInt();
+        const int x = control["x"].toInt() + control["w"].toInt() / 2;
+        const int y = control["y"].toInt() + control["h"].toInt() / 2;
+        return x >= 0 && y >= 0 && x < window["w"].toInt() && y < window["h"].toInt();
     }
-    // A shown, enabled control with that id in a shown window, whole inside it (the first; `match`
-    // narrows the windows).
+    // A shown, enabled control with that id in a shown window where a click reaches it (the first;
+    // `match` narrows the windows).
     static std::optional<DriverControl> FindControl(
         const QJsonObject& state, int id,
         const std::function<bool(const QJsonObject&)>& match = [](const QJsonObject&) { return true; }) {
@@ -194,7 +211,7 @@ public:
         }
         return std::nullopt;
     }
-    // A shown, enabled button with that text in a shown window, whole inside it.
+    // A shown, enabled button with that text in a shown window where a click reaches it.
     static std::optional<DriverControl> FindButton(const QJsonObject& state, const QString& text) {
         for (const QJsonValue& w : Windows(state)) {
             if (!w["visible"].toBool())
