@@ -103,6 +103,11 @@ void CSeatPanel::FillSeats() {
     }
 }
 
+void CSeatPanel::SetSeatName(int position, std::string name) {
+    if (position >= 0 && position < kPositionCount)
+        m_seats[static_cast<std::size_t>(position)].name = std::move(name);
+}
+
 std::string CSeatPanel::GetSeatName(int position) const {
     return position >= 0 && position < kPositionCount ? Seat(position).name : std::string();
 }
@@ -161,6 +166,14 @@ void CSeatPanel::ClearSeatMarks() {
     for (SeatRecord& seat : m_seats) {
         seat.inGame = 0;
         seat.banker = 0;
+    }
+}
+
+void CSeatPanel::ClearReadyMarks() {
+    for (SeatRecord& seat : m_seats) {
+        seat.inGame = 0;
+        seat.ready = 0;
+        seat.offline = 0;
     }
 }
 

@@ -80,6 +80,8 @@ public:
     // The players of the chairs, by position, from the application's chair records.
     void FillSeats();
     std::string GetSeatName(int position) const;
+    // A player who came or went; a position outside 0 to 3 is ignored.
+    void SetSeatName(int position, std::string name);
     const SeatRecord& Seat(int position) const;
 
     // The turn clock.
@@ -114,6 +116,10 @@ public:
     void SetAllInGame(int flag);
     // The ready flag is left: a player seen ready once keeps a lit name.
     void ClearSeatMarks();
+    // Back to idle: nobody is ready or in the game, nobody is marked offline.
+    void ClearReadyMarks();
+    // Between two hands: the seats that get ready show it.
+    void ShowReadyPictures() { m_readyPhase = 1; }
     void SetOfflineMark(int chair, int flag);
     int IsOffline(int chair) const;
     void SetBoutScore(int chair, int value);

@@ -73,7 +73,8 @@ CTableView::CTableView(CMainApp& app, QWidget* parent)
     : CGameTableView(app, &kTableViewDialog, parent, MakeTableControl), m_mainApp(app),
       m_cardArea(app, this,
                  CardAreaHooks{[this] { return m_mainApp.GetSettings().sortFlag; }, [this] { return CanPlay(); }}),
-      m_banner(app.GetAppDir()), m_seatPanel(app, *this, *this) {
+      m_banner(app.GetAppDir()), m_seatPanel(app, *this, *this), m_leaveOwner(app, this),
+      m_requests(MakeConnectionRequests(app)) {
     BindControls();
     // The stake panel draws on the table the frame has made last.
     app.GetRoundInfo().SetTableView(this);
@@ -81,7 +82,11 @@ CTableView::CTableView(CMainApp& app, QWidget* parent)
 
 CTableView::~CTableView() {
     // The card area's timers and the fade die with the window; nothing may call back into a half-gone view.
-    platform::KillTimer(GetSafeHwnd(), TIMER_NOTICE_FADE);
+    for (const platform::UINT_PTR timer : {platform::UINT_PTR{TIMER_NOTICE_FADE}, TIMER_LOOK_CARDS, TIMER_UNBEATABLE_PASS,
+                                           TIMER_ACT_FOR_CHAIR, TIMER_AUTO_PLAY_STEP, TIMER_OFFLINE_WAIT})
+        platform::KillTimer(GetSafeHwnd(), timer);
+    StopClock();
+    delete m_resultDlg.data();
 }
 
 void CTableView::BindControls() {
@@ -200,6 +205,15 @@ platform::LRESULT CTableView::OnMessage(platform::UINT message, platform::WPARAM
 
 void CTableView::OnCommand(int id) {
     switch (id) {
+    case IDC_START: OnStart(); break;
+    case IDC_PLAY: PlaySelectedCards(); break;
+    case IDC_PASS: PassTurn(); break;
+    case IDC_BANKER_1: OnBankerChoice(1); break;
+    case IDC_BANKER_2: OnBankerChoice(2); break;
+    case IDC_BANKER_0: OnBankerChoice(0); break;
+    case IDC_LOOK_CARDS: OnLookCardsButton(); break;
+    case IDC_AUTO_PLAY_ON: OnAutoPlayOn(); break;
+    case IDC_AUTO_PLAY_OFF: OnAutoPlayOff(); break;
     case IDC_SOUND_OFF: OnSoundOff(); break;
     case IDC_SOUND_ON: OnSoundOn(); break;
     case IDC_SORT_DESCENDING: OnSortDescending(); break;
@@ -208,13 +222,6 @@ void CTableView::OnCommand(int id) {
     case IDC_SELECT_SUIT: OnSelectSuit(); break;
     default: break;
     }
-}
-
-void CTableView::OnTimer(platform::UINT_PTR id) {
-    if (id == TIMER_NOTICE_FADE)
-        OnNoticeFadeTick();
-    else if (id == TIMER_STAKE_SLIDE)
-        m_mainApp.GetRoundInfo().SlideStep();
 }
 
 // ---- The presentation-only buttons.

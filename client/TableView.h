@@ -12,7 +12,13 @@
 #include "client/AnimPicture.h"
 #include "client/CardArea.h"
 #include "client/CardAreaDealHooks.h"
+#include "client/LeaveAnswerDlgOwner.h"
+#include "client/LeaveRequestDlg.h"
+#include "client/MainNotifyTarget.h"
+#include "client/RoundInfo.h"
 #include "client/SeatPanel.h"
+#include "client/TableViewClock.h"
+#include "client/TableViewRequests.h"
 
 #include "framework/GameTableView.h"
 
@@ -27,8 +33,9 @@ class CIconButton;
 
 namespace client {
 
+class CAdvertView2;
 class CMainApp;
-class CRoundInfo;
+class CResultDlg;
 
 // The automatic-play banner: PNG resource 288, 250 x 35.
 inline constexpr int IDB_AUTO_PLAY_BANNER = 288;
@@ -37,6 +44,12 @@ inline constexpr int kBannerHeight = 35;
 
 // The click of a table button.
 inline constexpr int SND_BUTTON_CLICK = 29010;
+
+// The look button comes back after this long without an answer.
+inline constexpr platform::UINT_PTR TIMER_LOOK_CARDS = 7;
+inline constexpr unsigned kLookCardsMs = 15000;
+// How many times in a row the own play follows the server's rejection before the table is fetched afresh.
+inline constexpr int kMaxRejections = 3;
 
 // A plain push button of the table whose face the skin gives: a rounded badge in the skin's gold with its
 // label, lighter under the mouse, pushed in while pressed, grey when disabled.
@@ -83,10 +96,17 @@ private:
 
 // ---- End of the deal's hooks.
 
-class CTableView : public framework::CGameTableView, public ISeatHost {
+class CTableView : public framework::CGameTableView,
+                   public ISeatHost,
+                   public IHandPushTarget,
+                   public ITimeoutActions {
 public:
     explicit CTableView(CMainApp& app, QWidget* parent = nullptr);
     ~CTableView() override;
+
+    // What the hand asks of the server; the game's connection unless a test gives another.
+    void SetRequests(std::unique_ptr<ITableRequests> requests) { m_requests = std::move(requests); }
+    ITableRequests& GetRequests() const { return *m_requests; }
 
     CMainApp& GetMainApp() const { return m_mainApp; }
 
@@ -159,10 +179,52 @@ public:
 
     // ---- The hand sequence (TableViewHand*.cpp).
 
+    // Entering the game: seats, the table as it stands, and the start button or what stands for it.
+    platform::LRESULT OnGameEntered(platform::WPARAM, platform::LPARAM, platform::MessageBlockPtr) override;
+    void OnStart();
     // Whether the raised own cards may be played now: legal at the clock's position with its free lead.
     bool CanPlay() const;
     // Whether the turn may be passed: not on a free lead.
     bool CanPass() const;
+    void ShowTurnButtons(int show);
+    void UpdatePlayButton();
+    void UpdatePassButton();
+    void ShowBankerButtons(int show);
+    void OnBankerChoice(int choice);
+    void PlaySelectedCards();
+    void PassTurn();
+    void ClearSelection();
+    void OnLookCardsButton();
+    void OnMouseMove(QPoint point);
+    void OnLButtonDown(QPoint point);
+    void OnRButtonDown(QPoint point);
+    // The result on the table and in its dialog; the dialog's OK prepares the next hand.
+    void ShowGameResult(const rules::GameResult& result);
+    void PrepareNextGame();
+    // The table again as the server has it, after a play or pass that got no usable answer; a failure
+    // starts the client afresh.
+    void ResyncGameData();
+
+    // The pushes of the hand.
+    void OnPlayerReady(const ReadyPush& push) override;
+    void OnGameStart() override;
+    void OnGameOver(const rules::GameResult& result) override;
+    void OnLookCardsAnswer(const LookAnswerPush& push) override;
+    void OnCardsPlayed(const PlayCardsPush& push) override;
+    void OnShowCards(const ShowCardsPush& push) override;
+    void OnOnlookerCards(const OnlookerCardsPush& push) override;
+    void OnPlayerPassed(const PassPush& push) override;
+    void OnLeaveRequest(framework::ConstBytes data) override;
+    void OnLeaveResult(framework::ConstBytes data) override;
+    void OnPlayerOffline(int chair) override;
+    void OnPlayerBack(int chair) override;
+    void OnBankerShown(int chair) override;
+
+    // The framework's hooks.
+    void OnPlayerArrive(framework::PlayerInfo& player) override;
+    void OnPlayerLeave(framework::PlayerInfo& player) override;
+    void RefreshSeats() override;
+    void ResetTable() override;
 
     int GetWaitedChair() const { return m_waitedChair; }
     int IsBankerKnown() const { return m_bankerKnown; }
@@ -170,14 +232,27 @@ public:
     // centred over the table.
     QWidget* GetResultDlg() const { return m_resultDlg.data(); }
     void SetResultDlg(QWidget* dialog) { m_resultDlg = dialog; }
-    QWidget* GetLeaveAnswerDlg() const { return m_leaveAnswerDlg.data(); }
-    void SetLeaveAnswerDlg(QWidget* dialog) { m_leaveAnswerDlg = dialog; }
+    QWidget* GetLeaveAnswerDlg() const { return m_leaveOwner.Popup(); }
+    CLeaveAllowance& GetLeaveAllowance() { return m_leaveAllowance; }
 
     // ---- The turn clock, time-outs and automatic play (TableViewClock*.cpp).
 
     int IsAutoPlayOn() const { return m_autoPlay; }
+    void OnClockExpired();
+    void OnAutoPlayOn();
+    void OnAutoPlayOff();
+    void AutoPlayStep();
+    void StartAutoPlay();
+    void StopAutoPlay() override;
+    void ClearAutoPlay();
+    bool IsPartnerPlay(int chair) const;
+    void PostAutoPlayOn() override;
+    void SetHosted() override;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
     // The card area's layers: the deal pile, the held cards, then the played cards.
     void DrawCards(QPainter& painter) const;
     // The layers of the table in their order, over `clip`.
@@ -188,6 +263,33 @@ private:
     // Focus off the sort buttons, the click, the own hand sorted and repainted.
     void SortOwnHand(int mode);
     void MakeButtonFont();
+
+    // The hand sequence's pieces (TableViewHand*.cpp).
+    bool IsOwnTurn() const { return m_seatPanel.GetClockPosition() == POS_BOTTOM; }
+    // The clock moves on to `position` with a fresh turn; that position's cards on the table go.
+    void MoveClockTo(int position, int freeLead);
+    // The own turn after another chair's play or pass: the buttons, the unbeatable check and the longer
+    // turn of a taken-over player.
+    void BeginOwnTurn(int freeLead);
+    // The offline mark of a chair that played or passed; true when the mark changed.
+    bool UpdateOfflineMark(int chair, bool bySystem);
+    // The table rebuilt from the game-table record, as on entering or after a resynchronisation.
+    void RestoreTable();
+    // The own play once the server took it.
+    void FinishOwnPlay(const CardList& played, int nextChair, int freeLead);
+    // The own chair's body of the table requests.
+    framework::TableRequest MakeTableRequest() const;
+    // The cards of a list from the server, with anything that is not a card left out.
+    static CardList CheckedCards(const CardList& ids);
+    // The scoreboard beside the table, null when the table has no frame around it.
+    CAdvertView2* Scoreboard() const;
+    void OnTurnTimer(platform::UINT_PTR id);
+    void OnActTimer();
+    void OnUnbeatableTimer();
+    void OnOfflineWaitTick();
+    void OnClockTick();
+    // The own card's slot under a point of the view, -1 for none.
+    int OwnCardAt(QPoint point) const;
 
     CMainApp& m_mainApp;
 
@@ -228,8 +330,10 @@ private:
     friend class CTableViewDealHooks;
     CTableViewDealHooks m_dealHooks{*this};
 
-    QPointer<QWidget> m_leaveAnswerDlg;
     QPointer<QWidget> m_resultDlg;
+    CLeaveAnswerOwner m_leaveOwner;
+    CLeaveAllowance m_leaveAllowance;
+    std::unique_ptr<ITableRequests> m_requests;
 
     // The suit button walks the suits from here on each press; 4 is "none raised".
     int m_suitCounter = 0;

@@ -72,21 +72,14 @@ void CTableViewDealHooks::ShowPlayerControls() {
 }
 
 void CTableViewDealHooks::ShowTurnButtons() {
-    CMainApp& app = m_view.GetMainApp();
-    app.ShowControl(m_view.PlayButton(), 1);
-    app.ShowControl(m_view.PassButton(), 1);
-    if (m_view.PlayButton() != nullptr)
-        m_view.PlayButton()->setEnabled(m_view.CanPlay());
-    if (m_view.PassButton() != nullptr)
-        m_view.PassButton()->setEnabled(m_view.CanPass());
+    m_view.ShowTurnButtons(1);
+    m_view.UpdatePlayButton();
+    m_view.UpdatePassButton();
 }
 
 void CTableViewDealHooks::ShowBankerButtons() {
     // The banker's choice is the seated player's; an onlooker watching that chair never gets the buttons.
-    if (m_view.GetMainApp().IsLookOn())
-        return;
-    for (int index = 0; index < 3; ++index)
-        m_view.GetMainApp().ShowControl(m_view.BankerButton(index), 1);
+    m_view.ShowBankerButtons(1);
 }
 
 void CTableViewDealHooks::StartStakeSlide(int /*startX*/) {

@@ -125,6 +125,7 @@ public:
     int IsResumingGame() const { return m_resuming; }
     void SetResumingGame(int flag) { m_resuming = flag; }
     void SetRelaunch(int flag) { m_relaunch = flag; }
+    int IsRelaunchSet() const { return m_relaunch; }
     int GetVersionMajor() const { return m_versionMajor; }
     int GetVersionMinor() const { return m_versionMinor; }
     const std::string& GetGameName() const { return m_gameName; }

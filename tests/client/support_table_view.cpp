@@ -16,11 +16,11 @@ const QString kBuiltSkin = QStringLiteral(KMQT_BINARY_DIR "/skins/skin1/");
 
 } // namespace
 
-TableViewTest::TableViewTest(int silence) {
+TableViewTest::TableViewTest(int silence, const AppMaker& makeApp) {
     // The notice picture is looked for below the program's folder.
     std::filesystem::create_directories(dir.Path() + "skins/skin1");
     QFile::copy(kBuiltSkin + "noselected.bmp", QString::fromStdString(dir.Path() + "skins/skin1/noselected.bmp"));
-    app = std::make_unique<apptest::QuietMainApp>(dir.Path());
+    app = makeApp ? makeApp(dir.Path()) : std::make_unique<apptest::QuietMainApp>(dir.Path());
     app->GetSettings().silence = silence;
     platform::RecordingSkinLibrary& library = app->SkinLibrary();
     for (const char* icon : {"arrow_left.ico", "arrow_right.ico", "count.ico", "color.ico", "Count1.ico",

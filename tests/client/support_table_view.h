@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -17,7 +18,9 @@ namespace tabletest {
 
 class TableViewTest : public ::testing::Test {
 protected:
-    explicit TableViewTest(int silence = 0);
+    // Makes the application in its folder; a test of the hand gives one that answers the boxes itself.
+    using AppMaker = std::function<std::unique_ptr<apptest::QuietMainApp>(const std::string& appDir)>;
+    explicit TableViewTest(int silence = 0, const AppMaker& makeApp = {});
     ~TableViewTest() override;
 
     void Resize(int cx, int cy);
