@@ -71,6 +71,13 @@ TablePlayer::Moment TablePlayer::WaitForMoment(std::optional<QJsonObject>* seen)
     return state ? moment : Moment::Failed;
 }
 
+TablePlayer::Moment TablePlayer::WaitForMomentPastBanker(int bankerButton, std::optional<QJsonObject>* state) {
+    const Moment moment = WaitForMoment(state);
+    if (moment != Moment::BankerChoice)
+        return moment;
+    return ChooseBanker(bankerButton) ? WaitForMoment(state) : Moment::Failed;
+}
+
 bool TablePlayer::ChooseBanker(int buttonId) {
     const auto state = Driver().State();
     const auto button = DriverLink::TableButton(state, buttonId);
@@ -152,12 +159,9 @@ std::optional<QJsonObject> TablePlayer::PlayHandToResult(int bankerButton) {
     // A hand takes 13 own moves at most, and a move or a choice per moment.
     for (int step = 0; step < 64; ++step) {
         std::optional<QJsonObject> state;
-        switch (WaitForMoment(&state)) {
+        switch (WaitForMomentPastBanker(bankerButton, &state)) {
         case Moment::Result: return state;
-        case Moment::BankerChoice:
-            if (!ChooseBanker(bankerButton))
-                return std::nullopt;
-            break;
+        case Moment::BankerChoice: break;
         case Moment::OwnTurn:
             if (!PlayTurn())
                 return std::nullopt;

@@ -23,6 +23,8 @@ public:
     // or the result of the hand.
     Moment WaitForMoment(std::optional<QJsonObject>* state = nullptr);
 
+    // As WaitForMoment, with a banker choice on the way answered with `bankerButton`: never BankerChoice.
+    Moment WaitForMomentPastBanker(int bankerButton, std::optional<QJsonObject>* state = nullptr);
     // One of the banker choice buttons (1051, 1052, 1053).
     bool ChooseBanker(int buttonId);
     // The own cards with those ids raised by clicks, every other own card lowered.
