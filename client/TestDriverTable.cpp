@@ -50,8 +50,12 @@ QJsonArray OwnCards(const CTableView& view, QPoint origin) {
         QPoint hit(card.x + std::max(1, (right - card.x) / 2), card.y + kCardHeight / 2);
         const bool hits = area.HitTestCard(hit.x(), hit.y()) == k;
         const QRect rect(hand.topLeft() + QPoint(card.x, card.y) + origin, QSize(kCardWidth, kCardHeight));
-        QJsonObject item{{"slot", k},          {"id", card.id},           {"raised", card.raised != 0},
-                         {"faceUp", card.faceUp != 0}, {"clickable", card.clickable != 0}, {"rect", RectJson(rect)}};
+        QJsonObject item{{"slot", k},
+                         {"id", card.id},
+                         {"raised", card.raised != 0},
+                         {"faceUp", card.faceUp != 0},
+                         {"clickable", card.clickable != 0},
+                         {"rect", RectJson(rect)}};
         if (hits) {
             const QPoint at = hand.topLeft() + hit + origin;
             item.insert("clickX", at.x());
@@ -157,25 +161,25 @@ QJsonValue DescribeTable(CMainApp& app) {
     const QWindow* window = view->window()->windowHandle();
     const QPoint origin = view->mapTo(view->window(), QPoint(0, 0));
     const TurnClock& clock = view->GetSeatPanel().Clock();
-    QJsonObject table{{"win", window != nullptr ? static_cast<qint64>(window->winId()) : 0},
-                      {"rect", RectJson(QRect(origin, view->size()))},
-                      {"ownChair", view->GetSeatPanel().GetOwnChair()},
-                      {"buttons", Buttons(*view, origin)},
-                      {"ownCards", OwnCards(*view, origin)},
-                      {"seats", Seats(*view)},
-                      {"clock", QJsonObject{{"position", clock.position},
-                                            {"seconds", clock.seconds},
-                                            {"shown", clock.shown},
-                                            {"active", clock.active},
-                                            {"freeLead", clock.freeLead},
-                                            {"hosted", clock.hosted}}},
-                      {"autoPlay", view->IsAutoPlayOn()},
-                      {"bankerKnown", view->IsBankerKnown()},
-                      {"waitedChair", view->GetWaitedChair()},
-                      {"resultDialog", ResultDialog(*view)},
-                      {"leaveAnswerDialog",
-                       view->GetLeaveAnswerDlg() != nullptr && view->GetLeaveAnswerDlg()->isVisible()},
-                      {"scoreboard", Scoreboard(*frame)}};
+    QJsonObject table{
+        {"win", window != nullptr ? static_cast<qint64>(window->winId()) : 0},
+        {"rect", RectJson(QRect(origin, view->size()))},
+        {"ownChair", view->GetSeatPanel().GetOwnChair()},
+        {"buttons", Buttons(*view, origin)},
+        {"ownCards", OwnCards(*view, origin)},
+        {"seats", Seats(*view)},
+        {"clock", QJsonObject{{"position", clock.position},
+                              {"seconds", clock.seconds},
+                              {"shown", clock.shown},
+                              {"active", clock.active},
+                              {"freeLead", clock.freeLead},
+                              {"hosted", clock.hosted}}},
+        {"autoPlay", view->IsAutoPlayOn()},
+        {"bankerKnown", view->IsBankerKnown()},
+        {"waitedChair", view->GetWaitedChair()},
+        {"resultDialog", ResultDialog(*view)},
+        {"leaveAnswerDialog", view->GetLeaveAnswerDlg() != nullptr && view->GetLeaveAnswerDlg()->isVisible()},
+        {"scoreboard", Scoreboard(*frame)}};
     return table;
 }
 

@@ -42,9 +42,8 @@ TablePlayer::TablePlayer(TableClient& client, tools::CGameTableHost& host, int c
     : m_client(client), m_host(host), m_chair(chair) {}
 
 bool TablePlayer::PressStart() {
-    const auto state = Driver().WaitFor("the start button", [](const QJsonObject& s) {
-        return DriverLink::TableButton(s, IDC_START).has_value();
-    });
+    const auto state = Driver().WaitFor(
+        "the start button", [](const QJsonObject& s) { return DriverLink::TableButton(s, IDC_START).has_value(); });
     if (!state || !Driver().Click(*DriverLink::TableButton(*state, IDC_START)))
         return false;
     return Driver()
@@ -125,11 +124,10 @@ bool TablePlayer::PlayTurn() {
     if (!RaiseByClicks(play))
         return false;
     const int button = play.empty() ? IDC_PASS : IDC_PLAY;
-    const auto ready = Driver().WaitFor("the " + std::string(play.empty() ? "pass" : "play") + " button enabled",
-                                        [&](const QJsonObject& s) {
-                                            return DriverLink::TableButton(s, button).has_value() ||
-                                                   m_host.GetMoveCount() > movesBefore;
-                                        });
+    const auto ready = Driver().WaitFor(
+        "the " + std::string(play.empty() ? "pass" : "play") + " button enabled", [&](const QJsonObject& s) {
+            return DriverLink::TableButton(s, button).has_value() || m_host.GetMoveCount() > movesBefore;
+        });
     if (!ready)
         return false;
     // The client may have passed by itself meanwhile (a hand that cannot beat the last play).
@@ -143,7 +141,8 @@ bool TablePlayer::PlayTurn() {
     return Driver()
         .WaitFor("the server taking the move",
                  [&](const QJsonObject&) {
-                     return m_host.GetMoveCount() > movesBefore || CountRequests(tools::game::kGameData) > resyncsBefore;
+                     return m_host.GetMoveCount() > movesBefore ||
+                            CountRequests(tools::game::kGameData) > resyncsBefore;
                  })
         .has_value();
 }
@@ -160,13 +159,16 @@ std::optional<QJsonObject> TablePlayer::PlayHandToResult(int bankerButton) {
     for (int step = 0; step < 64; ++step) {
         std::optional<QJsonObject> state;
         switch (WaitForMomentPastBanker(bankerButton, &state)) {
-        case Moment::Result: return state;
-        case Moment::BankerChoice: break;
+        case Moment::Result:
+            return state;
+        case Moment::BankerChoice:
+            break;
         case Moment::OwnTurn:
             if (!PlayTurn())
                 return std::nullopt;
             break;
-        case Moment::Failed: return std::nullopt;
+        case Moment::Failed:
+            return std::nullopt;
         }
     }
     ADD_FAILURE() << "the hand did not end";

@@ -155,7 +155,8 @@ TEST(HandFaults, ARefusalNamingNoCardsResynchronisesAndTheHandGoesOn) {
     ASSERT_TRUE(player.PressStart());
     ASSERT_TRUE(player.PlayHandToResult(resources::IDC_BANKER_0));
     const std::vector<tools::TableRequest> mine = RequestsOf(run.Host(), 1001);
-    const auto refused = std::find_if(mine.begin(), mine.end(), [](const tools::TableRequest& r) { return r.rejected; });
+    const auto refused =
+        std::find_if(mine.begin(), mine.end(), [](const tools::TableRequest& r) { return r.rejected; });
     ASSERT_NE(refused, mine.end());
     ASSERT_NE(refused + 1, mine.end());
     EXPECT_EQ((refused + 1)->code, game::kGameData) << "the resynchronisation follows the refusal";
@@ -183,8 +184,9 @@ TEST(HandFaults, AResynchronisationThatFailsRelaunchesTheClient) {
     ASSERT_TRUE(client->Driver().Accept());
     EXPECT_NE(client->Driver().PeerPid(), firstPid) << "a new process";
     const std::vector<tools::TableRequest> mine = RequestsOf(run.Host(), 1001);
-    EXPECT_NE(std::find_if(mine.begin(), mine.end(), [](const tools::TableRequest& r) { return r.code == game::kGameData; }),
-              mine.end());
+    EXPECT_NE(
+        std::find_if(mine.begin(), mine.end(), [](const tools::TableRequest& r) { return r.code == game::kGameData; }),
+        mine.end());
 }
 
 TEST(HandFaults, AConnectionLostMidHandIsReportedAsALossDuringAGame) {

@@ -28,9 +28,8 @@ TEST(Hands, ThreeHandsInARowArePlayedToTheirResultsAndTheScoresAddUpToTheServers
     e2e::TablePlayer player(*client, run.Host(), 0);
 
     // The seats carry the three names once the table is entered.
-    const auto named = player.Driver().WaitFor("the seat names", [](const QJsonObject& s) {
-        return !DriverLink::Seat(s, 3)["name"].toString().isEmpty();
-    });
+    const auto named = player.Driver().WaitFor(
+        "the seat names", [](const QJsonObject& s) { return !DriverLink::Seat(s, 3)["name"].toString().isEmpty(); });
     ASSERT_TRUE(named);
 
     for (int hand = 0; hand < 3; ++hand) {
@@ -82,9 +81,8 @@ TEST(Hands, AutomaticPlaySwitchedOnFromItsButtonPlaysTheHandOutWithNoMoreClicks)
     });
     ASSERT_TRUE(on);
 
-    const auto result = player.Driver().WaitFor("the hand played out", [](const QJsonObject& s) {
-        return DriverLink::Table(s)["resultDialog"].isObject();
-    });
+    const auto result = player.Driver().WaitFor(
+        "the hand played out", [](const QJsonObject& s) { return DriverLink::Table(s)["resultDialog"].isObject(); });
     ASSERT_TRUE(result);
     EXPECT_EQ(run.Host().GetHandsPlayed(), 1);
     int ownMoves = 0;

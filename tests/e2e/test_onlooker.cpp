@@ -65,9 +65,8 @@ TEST(Onlooker, FollowsTheHandSeesTheWatchedCardsWhenAllowedAndLosesThemOnARefusa
 
     // The player takes it back: the hand turns face down.
     run.Host().RefuseLook(1002);
-    EXPECT_TRUE(eyes.WaitFor("the watched hand face down again", [](const QJsonObject& s) {
-        return DriverLink::Seat(s, 3)["faceUp"].toInt() == 0;
-    }));
+    EXPECT_TRUE(eyes.WaitFor("the watched hand face down again",
+                             [](const QJsonObject& s) { return DriverLink::Seat(s, 3)["faceUp"].toInt() == 0; }));
 
     // The onlooker follows the hand to its result.
     const auto result = player.PlayHandToResult(resources::IDC_BANKER_0);

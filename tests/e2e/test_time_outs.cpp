@@ -59,9 +59,8 @@ TEST(TimeOuts, WithALimitOfFourTheSecondOwnTimeOutSwitchesAutomaticPlayOn) {
                DriverLink::TableButtonShown(s, resources::IDC_AUTO_PLAY_OFF);
     }));
     // Automatic play finishes the hand with no more help.
-    EXPECT_TRUE(player.Driver().WaitFor("the hand played out", [](const QJsonObject& s) {
-        return DriverLink::Table(s)["resultDialog"].isObject();
-    }));
+    EXPECT_TRUE(player.Driver().WaitFor(
+        "the hand played out", [](const QJsonObject& s) { return DriverLink::Table(s)["resultDialog"].isObject(); }));
 }
 
 TEST(TimeOuts, WithALimitOfOneOutsideAHostedRoomTheRunawayLeavesWithItsBoxAndTheClientEnds) {

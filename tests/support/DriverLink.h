@@ -84,7 +84,8 @@ public:
                 m_buffer.erase(0, end + 1);
                 return QJsonDocument::fromJson(QByteArray::fromStdString(answer)).object();
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return {};
             pollfd readable{m_link.Get(), POLLIN, 0};
