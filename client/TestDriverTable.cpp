@@ -50,8 +50,12 @@ QJsonArray OwnCards(const CTableView& view, QPoint origin) {
         QPoint hit(card.x + std::max(1, (right - card.x) / 2), card.y + kCardHeight / 2);
         const bool hits = area.HitTestCard(hit.x(), hit.y()) == k;
         const QRect rect(hand.topLeft() + QPoint(card.x, card.y) + origin, QSize(kCardWidth, kCardHeight));
-        QJsonObject item{{"slot", k},          {"id", card.id},           {"raised", card.raised != 0},
-                         {"faceUp", card.faceUp != 0}, {"clickable", card.clickable != 0}, {"rect", RectJson(rect)}};
+        QJsonObject item{{"slot", k},
+                         {"id", card.id},
+                         {"raised", card.raised != 0},
+                         {"faceUp", card.faceUp != 0},
+                         {"clickable", card.clickable != 0},
+                         {"rect", RectJson(rect)}};
         if (hits) {
             const QPoint at = hand.topLeft() + hit + origin;
             item.insert("clickX", at.x());
@@ -138,8 +142,12 @@ QJsonValue ResultDialog(const CTableView& view) {
     for (const std::int32_t score : dialog->Scores())
         scores.append(score);
     QJsonObject result{{"title", dialog->Title()}, {"scores", scores}};
-    if (const QWidget* ok = dialog->OkButton(); ok != nullptr && ok->isVisible() && ok->isEnabled())
+    // The dialog may be a window of its own over the table: its button is clicked in that window.
+    if (const QWidget* ok = dialog->OkButton(); ok != nullptr && ok->isVisible() && ok->isEnabled()) {
         result.insert("ok", RectJson(QRect(ok->mapTo(ok->window(), QPoint(0, 0)), ok->size())));
+        if (const QWindow* window = ok->window()->windowHandle())
+            result.insert("win", static_cast<qint64>(window->winId()));
+    }
     return result;
 }
 
@@ -153,25 +161,25 @@ QJsonValue DescribeTable(CMainApp& app) {
     const QWindow* window = view->window()->windowHandle();
     const QPoint origin = view->mapTo(view->window(), QPoint(0, 0));
     const TurnClock& clock = view->GetSeatPanel().Clock();
-    QJsonObject table{{"win", window != nullptr ? static_cast<qint64>(window->winId()) : 0},
-                      {"rect", RectJson(QRect(origin, view->size()))},
-                      {"ownChair", view->GetSeatPanel().GetOwnChair()},
-                      {"buttons", Buttons(*view, origin)},
-                      {"ownCards", OwnCards(*view, origin)},
-                      {"seats", Seats(*view)},
-                      {"clock", QJsonObject{{"position", clock.position},
-                                            {"seconds", clock.seconds},
-                                            {"shown", clock.shown},
-                                            {"active", clock.active},
-                                            {"freeLead", clock.freeLead},
-                                            {"hosted", clock.hosted}}},
-                      {"autoPlay", view->IsAutoPlayOn()},
-                      {"bankerKnown", view->IsBankerKnown()},
-                      {"waitedChair", view->GetWaitedChair()},
-                      {"resultDialog", ResultDialog(*view)},
-                      {"leaveAnswerDialog",
-                       view->GetLeaveAnswerDlg() != nullptr && view->GetLeaveAnswerDlg()->isVisible()},
-                      {"scoreboard", Scoreboard(*frame)}};
+    QJsonObject table{
+        {"win", window != nullptr ? static_cast<qint64>(window->winId()) : 0},
+        {"rect", RectJson(QRect(origin, view->size()))},
+        {"ownChair", view->GetSeatPanel().GetOwnChair()},
+        {"buttons", Buttons(*view, origin)},
+        {"ownCards", OwnCards(*view, origin)},
+        {"seats", Seats(*view)},
+        {"clock", QJsonObject{{"position", clock.position},
+                              {"seconds", clock.seconds},
+                              {"shown", clock.shown},
+                              {"active", clock.active},
+                              {"freeLead", clock.freeLead},
+                              {"hosted", clock.hosted}}},
+        {"autoPlay", view->IsAutoPlayOn()},
+        {"bankerKnown", view->IsBankerKnown()},
+        {"waitedChair", view->GetWaitedChair()},
+        {"resultDialog", ResultDialog(*view)},
+        {"leaveAnswerDialog", view->GetLeaveAnswerDlg() != nullptr && view->GetLeaveAnswerDlg()->isVisible()},
+        {"scoreboard", Scoreboard(*frame)}};
     return table;
 }
 

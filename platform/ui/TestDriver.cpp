@@ -122,8 +122,7 @@ std::unique_ptr<CTestDriver> CTestDriver::FromEnvironment() {
 }
 
 CTestDriver::CTestDriver(UniqueFd link)
-    : m_link(std::move(link)),
-      m_notifier(std::make_unique<QSocketNotifier>(m_link.Get(), QSocketNotifier::Read)) {
+    : m_link(std::move(link)), m_notifier(std::make_unique<QSocketNotifier>(m_link.Get(), QSocketNotifier::Read)) {
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { OnReadable(); });
     m_nextDeadline.setSingleShot(true);
     QObject::connect(&m_nextDeadline, &QTimer::timeout, this, [this] { Changed(); });
@@ -152,7 +151,8 @@ bool CTestDriver::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Close:
         ++m_changes;
         if (m_nextAfter)
-            QMetaObject::invokeMethod(this, [this] { Changed(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Changed(); }, Qt::QueuedConnection);
         break;
     default:
         break;

@@ -1,6 +1,7 @@
 #include "support_hand_play.h"
 
 #include "resources/TableViewDialog.h"
+#include "tools/testserver/core/GameCodes.h"
 
 #include <algorithm>
 
@@ -41,9 +42,8 @@ TablePlayer::TablePlayer(TableClient& client, tools::CGameTableHost& host, int c
     : m_client(client), m_host(host), m_chair(chair) {}
 
 bool TablePlayer::PressStart() {
-    const auto state = Driver().WaitFor("the start button", [](const QJsonObject& s) {
-        return DriverLink::TableButton(s, IDC_START).has_value();
-    });
+    const auto state = Driver().WaitFor(
+        "the start button", [](const QJsonObject& s) { return DriverLink::TableButton(s, IDC_START).has_value(); });
     if (!state || !Driver().Click(*DriverLink::TableButton(*state, IDC_START)))
         return false;
     return Driver()
@@ -68,6 +68,13 @@ TablePlayer::Moment TablePlayer::WaitForMoment(std::optional<QJsonObject>* seen)
     if (seen != nullptr)
         *seen = state;
     return state ? moment : Moment::Failed;
+}
+
+TablePlayer::Moment TablePlayer::WaitForMomentPastBanker(int bankerButton, std::optional<QJsonObject>* state) {
+    const Moment moment = WaitForMoment(state);
+    if (moment != Moment::BankerChoice)
+        return moment;
+    return ChooseBanker(bankerButton) ? WaitForMoment(state) : Moment::Failed;
 }
 
 bool TablePlayer::ChooseBanker(int buttonId) {
@@ -117,11 +124,10 @@ bool TablePlayer::PlayTurn() {
     if (!RaiseByClicks(play))
         return false;
     const int button = play.empty() ? IDC_PASS : IDC_PLAY;
-    const auto ready = Driver().WaitFor("the " + std::string(play.empty() ? "pass" : "play") + " button enabled",
-                                        [&](const QJsonObject& s) {
-                                            return DriverLink::TableButton(s, button).has_value() ||
-                                                   m_host.GetMoveCount() > movesBefore;
-                                        });
+    const auto ready = Driver().WaitFor(
+        "the " + std::string(play.empty() ? "pass" : "play") + " button enabled", [&](const QJsonObject& s) {
+            return DriverLink::TableButton(s, button).has_value() || m_host.GetMoveCount() > movesBefore;
+        });
     if (!ready)
         return false;
     // The client may have passed by itself meanwhile (a hand that cannot beat the last play).
@@ -130,26 +136,39 @@ bool TablePlayer::PlayTurn() {
             if (!Driver().Click(*target))
                 return false;
     }
+    // Taken, or refused with a resynchronisation after which the turn is played again.
+    const int resyncsBefore = CountRequests(tools::game::kGameData);
     return Driver()
-        .WaitFor("the server taking the move", [&](const QJsonObject&) { return m_host.GetMoveCount() > movesBefore; })
+        .WaitFor("the server taking the move",
+                 [&](const QJsonObject&) {
+                     return m_host.GetMoveCount() > movesBefore ||
+                            CountRequests(tools::game::kGameData) > resyncsBefore;
+                 })
         .has_value();
+}
+
+int TablePlayer::CountRequests(std::uint32_t code) const {
+    int count = 0;
+    for (const tools::TableRequest& request : m_host.GetRequests())
+        count += request.code == code && request.userId == m_client.Options().userId ? 1 : 0;
+    return count;
 }
 
 std::optional<QJsonObject> TablePlayer::PlayHandToResult(int bankerButton) {
     // A hand takes 13 own moves at most, and a move or a choice per moment.
     for (int step = 0; step < 64; ++step) {
         std::optional<QJsonObject> state;
-        switch (WaitForMoment(&state)) {
-        case Moment::Result: return state;
+        switch (WaitForMomentPastBanker(bankerButton, &state)) {
+        case Moment::Result:
+            return state;
         case Moment::BankerChoice:
-            if (!ChooseBanker(bankerButton))
-                return std::nullopt;
             break;
         case Moment::OwnTurn:
             if (!PlayTurn())
                 return std::nullopt;
             break;
-        case Moment::Failed: return std::nullopt;
+        case Moment::Failed:
+            return std::nullopt;
         }
     }
     ADD_FAILURE() << "the hand did not end";
@@ -162,12 +181,37 @@ bool TablePlayer::ConfirmResult() {
     if (!result.contains("ok"))
         return false;
     const QJsonObject ok = result["ok"].toObject();
-    if (!Driver().Click(testsupport::DriverControl{DriverLink::Table(state)["win"].toInteger(), ok}))
+    if (!Driver().Click(testsupport::DriverControl{result["win"].toInteger(), ok}))
         return false;
     return Driver()
         .WaitFor("the next hand's start button",
                  [](const QJsonObject& s) { return !ResultShown(s) && DriverLink::TableButton(s, IDC_START); })
         .has_value();
+}
+
+TablePlayer::TurnEnd TablePlayer::LetOwnTurnRunOut() {
+    const int movesBefore = m_host.GetMoveCount();
+    int lastSeconds = -1;
+    // A turn of any length runs out within this many steps of a second.
+    for (int step = 0; step < 1000; ++step) {
+        const QJsonObject state = Driver().State();
+        if (m_host.GetMoveCount() > movesBefore) {
+            m_movesSeen = m_host.GetMoveCount();
+            return lastSeconds >= 0 && lastSeconds <= 1 ? TurnEnd::TimedOut : TurnEnd::MovedEarly;
+        }
+        const QJsonObject clock = DriverLink::Table(state)["clock"].toObject();
+        const int seconds = clock["seconds"].toInt();
+        if (clock["position"].toInt() == kOwnPosition)
+            lastSeconds = seconds;
+        if (!Driver().Advance(1000))
+            return TurnEnd::Failed;
+        if (!Driver().WaitFor("the clock's next second", [&](const QJsonObject& s) {
+                return DriverLink::Table(s)["clock"].toObject()["seconds"].toInt() != seconds ||
+                       m_host.GetMoveCount() > movesBefore;
+            }))
+            return TurnEnd::Failed;
+    }
+    return TurnEnd::Failed;
 }
 
 int SeatTotal(const QJsonObject& state, int position) {

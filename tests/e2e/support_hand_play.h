@@ -23,6 +23,8 @@ public:
     // or the result of the hand.
     Moment WaitForMoment(std::optional<QJsonObject>* state = nullptr);
 
+    // As WaitForMoment, with a banker choice on the way answered with `bankerButton`: never BankerChoice.
+    Moment WaitForMomentPastBanker(int bankerButton, std::optional<QJsonObject>* state = nullptr);
     // One of the banker choice buttons (1051, 1052, 1053).
     bool ChooseBanker(int buttonId);
     // The own cards with those ids raised by clicks, every other own card lowered.
@@ -35,6 +37,15 @@ public:
     // OK on the result dialog; true once the start button is back.
     bool ConfirmResult();
 
+    enum class TurnEnd { TimedOut, MovedEarly, Failed };
+    // Lets the own turn run out on the program's clock, a second at a time; how the turn ended: by its
+    // time-out, or earlier by the client itself (a hand that cannot beat the last play passes at once).
+    TurnEnd LetOwnTurnRunOut();
+    // The move count of the server once the turn is over, for the caller's next wait.
+    int MovesSeen() const { return m_movesSeen; }
+
+    // The requests of this code this player's client sent to the table so far.
+    int CountRequests(std::uint32_t code) const;
     // How many times a banker choice was made by this player.
     int BankerChoices() const { return m_bankerChoices; }
 
@@ -43,6 +54,7 @@ private:
     tools::CGameTableHost& m_host;
     int m_chair;
     int m_bankerChoices = 0;
+    int m_movesSeen = 0;
 };
 
 // The own chair's seat at the bottom of the table, its total; and the scoreboard's totals by chair.

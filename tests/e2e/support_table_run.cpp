@@ -22,7 +22,8 @@ std::string PrivateDir(const std::string& path) {
 } // namespace
 
 bool IsMainWindow(const QJsonObject& window) {
-    return window["title"].toString() == QString::fromUtf8(kTitle);
+    // Boxes of the program carry the table's title too.
+    return !window["dialog"].toBool() && window["title"].toString() == QString::fromUtf8(kTitle);
 }
 
 TableClient::TableClient(const std::string& home, std::uint16_t port, const ClientOptions& options)
@@ -35,16 +36,25 @@ TableClient::TableClient(const std::string& home, std::uint16_t port, const Clie
     const std::string runtime = PrivateDir(home + "runtime");
     m_driver = std::make_unique<testsupport::DriverLink>(runtime + "/driver.sock");
     std::vector<std::string> args{kBuild + "/tools/testlobby/testlobby",
-                                  "--client", kBuild + "/client/kmqt",
-                                  "--port", std::to_string(port),
-                                  "--title", kTitle,
-                                  "--timeout", "600000",
-                                  "--user", std::to_string(options.userId),
-                                  "--chair", std::to_string(options.chair),
-                                  "--lookon", std::to_string(options.lookOn)};
+                                  "--client",
+                                  kBuild + "/client/kmqt",
+                                  "--port",
+                                  std::to_string(port),
+                                  "--title",
+                                  kTitle,
+                                  "--timeout",
+                                  "600000",
+                                  "--user",
+                                  std::to_string(options.userId),
+                                  "--chair",
+                                  std::to_string(options.chair),
+                                  "--lookon",
+                                  std::to_string(options.lookOn)};
     args.insert(args.end(), options.lobbyArgs.begin(), options.lobbyArgs.end());
-    std::vector<std::string> environment = options.display.empty() ? e2etest::ClientDisplayEnvironment() : options.display;
-    environment.insert(environment.end(), {"KMQT_APP_DIR=" + home, "XDG_RUNTIME_DIR=" + runtime, m_driver->Environment()});
+    std::vector<std::string> environment =
+        options.display.empty() ? e2etest::ClientDisplayEnvironment() : options.display;
+    environment.insert(environment.end(),
+                       {"KMQT_APP_DIR=" + home, "XDG_RUNTIME_DIR=" + runtime, m_driver->Environment()});
     m_lobby = std::make_unique<testsupport::StartedProgram>(args, environment);
     m_driver->Accept();
 }

@@ -84,7 +84,8 @@ public:
                 m_buffer.erase(0, end + 1);
                 return QJsonDocument::fromJson(QByteArray::fromStdString(answer)).object();
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0)
                 return {};
             pollfd readable{m_link.Get(), POLLIN, 0};
@@ -120,9 +121,39 @@ public:
             if (Ask("next " + std::to_string(state["changes"].toInteger()) + " 250").isEmpty())
                 break;
         }
-        ADD_FAILURE() << "waited in vain for " << what << "; last state: "
-                      << QJsonDocument(state).toJson(QJsonDocument::Compact).left(6000).toStdString();
+        ADD_FAILURE() << "waited in vain for " << what << "; last state: " << Describe(state);
         return std::nullopt;
+    }
+
+    // A state in short: the shown windows with their shown controls, then the table.
+    static std::string Describe(const QJsonObject& state) {
+        std::string text;
+        for (const QJsonValue& w : Windows(state)) {
+            if (!w["visible"].toBool())
+                continue;
+            text += "[window " + std::to_string(w["win"].toInteger()) + " " + w["class"].toString().toStdString() +
+                    " \"" + w["title"].toString().toStdString() + "\" " + std::to_string(w["w"].toInt()) + "x" +
+                    std::to_string(w["h"].toInt()) + (w["exposed"].toBool() ? " exposed" : "") + ":";
+            for (const QJsonValue& c : w["controls"].toArray())
+                if (c["visible"].toBool())
+                    text += " " + std::to_string(c["id"].toInt()) + (c["enabled"].toBool() ? "" : "(off)") + "\"" +
+                            c["text"].toString().left(20).toStdString() + "\"";
+            text += "] ";
+        }
+        return text + QJsonDocument(Table(state)).toJson(QJsonDocument::Compact).left(4000).toStdString();
+    }
+
+    // Waits for the program to end: its end of the link closes.
+    bool WaitGone(std::uint32_t timeoutMs = kWaitMs) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            const QJsonObject state = State();
+            if (!Connected())
+                return true;
+            Ask("next " + std::to_string(state["changes"].toInteger()) + " 250");
+        }
+        ADD_FAILURE() << "the program did not end";
+        return false;
     }
 
     bool Click(qint64 win, int x, int y, bool right = false) {
@@ -160,7 +191,15 @@ public:
                 return w.toObject();
         return std::nullopt;
     }
-    // A shown, enabled control with that id in a shown window (the first; `match` narrows the windows).
+    // Whether the control's middle, where a click goes, lies inside its window as the window is now (a
+    // popup sliding in shows its controls one line after another).
+    static bool InsideWindow(const QJsonValue& window, const QJsonValue& control) {
+        const int x = control["x"].toInt() + control["w"].toInt() / 2;
+        const int y = control["y"].toInt() + control["h"].toInt() / 2;
+        return x >= 0 && y >= 0 && x < window["w"].toInt() && y < window["h"].toInt();
+    }
+    // A shown, enabled control with that id in a shown window where a click reaches it (the first;
+    // `match` narrows the windows).
     static std::optional<DriverControl> FindControl(
         const QJsonObject& state, int id,
         const std::function<bool(const QJsonObject&)>& match = [](const QJsonObject&) { return true; }) {
@@ -168,18 +207,19 @@ public:
             if (!w["visible"].toBool() || !match(w.toObject()))
                 continue;
             for (const QJsonValue& c : w["controls"].toArray())
-                if (c["id"].toInt() == id && c["visible"].toBool() && c["enabled"].toBool())
+                if (c["id"].toInt() == id && c["visible"].toBool() && c["enabled"].toBool() && InsideWindow(w, c))
                     return DriverControl{w["win"].toInteger(), c.toObject()};
         }
         return std::nullopt;
     }
-    // A shown, enabled button with that text in a shown window.
+    // A shown, enabled button with that text in a shown window where a click reaches it.
     static std::optional<DriverControl> FindButton(const QJsonObject& state, const QString& text) {
         for (const QJsonValue& w : Windows(state)) {
             if (!w["visible"].toBool())
                 continue;
             for (const QJsonValue& c : w["controls"].toArray())
-                if (c["text"].toString() == text && c["visible"].toBool() && c["enabled"].toBool())
+                if (c["text"].toString() == text && c["visible"].toBool() && c["enabled"].toBool() &&
+                    InsideWindow(w, c))
                     return DriverControl{w["win"].toInteger(), c.toObject()};
         }
         return std::nullopt;

@@ -29,7 +29,7 @@ bool IsChair(int chair) {
 } // namespace
 
 CGameTableHost::CGameTableHost(GameTableConfig config)
-    : m_config(std::move(config)), m_table(std::make_unique<CServerMainTable>(1)) {
+    : m_config(std::move(config)), m_table(std::make_unique<CServerMainTable>(1)), m_rejections(m_config.rejections) {
     m_table->Random().Seed(m_config.seed);
     if (!m_config.settingsDir.empty())
         m_table->SetSettingsDir(m_config.settingsDir);
@@ -112,6 +112,11 @@ std::vector<TableRequest> CGameTableHost::GetRequests() const {
 bool CGameTableHost::IsOffline(int chair) const {
     std::lock_guard lock(m_lock);
     return IsChair(chair) && m_offline[static_cast<std::size_t>(chair)];
+}
+
+void CGameTableHost::RejectNextPlays(const std::vector<Rejection>& rejections) {
+    std::lock_guard lock(m_lock);
+    m_rejections.insert(m_rejections.end(), rejections.begin(), rejections.end());
 }
 
 void CGameTableHost::RefuseLook(std::int32_t onlookerUserId) {

@@ -94,6 +94,8 @@ public:
     std::vector<HandResult> GetResults() const;
     std::vector<TableRequest> GetRequests() const;
     bool IsOffline(int chair) const;
+    // The clients' next plays are refused so, one after the other (after the configured ones).
+    void RejectNextPlays(const std::vector<Rejection>& rejections);
     // The watched player takes back the onlooker's leave to see his hand.
     void RefuseLook(std::int32_t onlookerUserId);
     // Ends that user's connection as a network fault would: no leaving, the chair goes offline.
@@ -183,6 +185,7 @@ private:
     std::chrono::steady_clock::time_point m_turnStart;
     std::int32_t m_leaveRequests = 0;
     std::optional<LeaveVote> m_vote;
+    std::vector<Rejection> m_rejections;
     std::size_t m_rejectionsUsed = 0;
     int m_gameDataFailures = 0;
     int m_offlineTimeoutsHeard = 0;

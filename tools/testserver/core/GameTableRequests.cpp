@@ -228,9 +228,9 @@ void CGameTableHost::OnPlay(Member& member, const ClientRequest& request) {
 }
 
 bool CGameTableHost::RejectIfDue(Member& member, const ClientRequest& request, int chair) {
-    if (m_rejectionsUsed >= m_config.rejections.size() || !request.needsReply)
+    if (m_rejectionsUsed >= m_rejections.size() || !request.needsReply)
         return false;
-    const Rejection rejection = m_config.rejections[m_rejectionsUsed++];
+    const Rejection rejection = m_rejections[m_rejectionsUsed++];
     if (!m_requests.empty())
         m_requests.back().rejected = true;
     std::vector<int> wanted;
