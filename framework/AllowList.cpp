@@ -4,7 +4,6 @@
 #include "net/PacketEncryptor.h"
 #include "net/PacketKey.h"
 #include "framework/TextUtils.h"
-#include "platform/core/Ini.h"
 
 #include <QString>
 #include <QUrl>
@@ -78,10 +77,7 @@ const AllowListKey& DefaultAllowListKey() {
 }
 
 AllowListKey LoadAllowListKey(const std::string& iniPath) {
-    AllowListKey key = DefaultAllowListKey();
-    net::ParsePacketKey(platform::GetPrivateProfileString(kAllowListKeySection, kAllowListKeyName, "", iniPath),
-                        key);
-    return key;
+    return net::LoadKeySetting(iniPath, kAllowListKeySection, kAllowListKeyName, DefaultAllowListKey());
 }
 
 int ReadAllowListFile(const std::string& path, const AllowListKey& key, std::vector<std::string>& list) {

@@ -9,11 +9,11 @@
 #include "framework/GuiRequestWait.h"
 #include "framework/PlayerInfo.h"
 #include "framework/RequestRecords.h"
-#include "framework/SyncProxySocket.h"
 #include "framework/ThreadMessageSink.h"
 #include "framework/WireRecord.h"
 #include "net/PacketKey.h"
 #include "net/SocketConnection.h"
+#include "net/SyncProxySocket.h"
 #include "platform/ui/WindowTypes.h"
 
 #include <cstdint>
@@ -107,7 +107,7 @@ private:
     std::string m_serverHost;
     ProxyConfig m_proxy;
     CThreadMessageSink m_sink;
-    CSyncProxySocket m_proxySocket;
+    net::CSyncProxySocket m_proxySocket;
     net::PacketKey m_key{};
 };
 

@@ -23,10 +23,6 @@ constexpr int kLongEndingSeconds = 60;
 constexpr int kOpeningLineHeight = 12;
 constexpr std::size_t kServerTextOffset = 8;
 
-std::int32_t IntAt(ConstBytes data, std::size_t index) {
-    return ReadRecord<std::int32_t>(data, index * 4).value_or(0);
-}
-
 template <class T>
 int Typed(CGameNotify& notify, ConstBytes data, int (CGameNotify::*handler)(const T&)) {
     const auto record = ReadRecord<T>(data);
@@ -79,7 +75,7 @@ const ScoresEntry* ScoresRecord::Entries() const {
 
 ScoresRecord ScoresRecord::Parse(ConstBytes data) {
     ScoresRecord record;
-    const std::int32_t announced = IntAt(data, 0);
+    const std::int32_t announced = WordAt(data, 0);
     const std::size_t present = data.size() < kScoresHeadBytes ? 0 : (data.size() - kScoresHeadBytes) / sizeof(ScoresEntry);
     record.count = static_cast<std::int32_t>(std::min<std::size_t>(std::max(announced, 0), present));
     const std::size_t used = kScoresHeadBytes + static_cast<std::size_t>(record.count) * sizeof(ScoresEntry);
@@ -149,7 +145,7 @@ void CGameNotify::ShowEndingText(const std::string& utf8, int seconds, int extra
 }
 
 void CGameNotify::ShowPlayerEndingText(ConstBytes data, const char* ending) {
-    ShowEndingText(m_app.GetTables().GetPlayerName(IntAt(data, 0)) + ending, kEndingSeconds, 0);
+    ShowEndingText(m_app.GetTables().GetPlayerName(WordAt(data, 0)) + ending, kEndingSeconds, 0);
 }
 
 int CGameNotify::OnSilverOut(ConstBytes data) {
@@ -168,12 +164,12 @@ int CGameNotify::OnScoreOverLimit(ConstBytes data) {
 }
 
 int CGameNotify::OnBoutsOverLimit(ConstBytes data) {
-    ShowPlayerEndingText(data, ("的总局数超出限制(" + std::to_string(IntAt(data, 3)) + "局)，这一桌游戏结束。").c_str());
+    ShowPlayerEndingText(data, ("的总局数超出限制(" + std::to_string(WordAt(data, 12)) + "局)，这一桌游戏结束。").c_str());
     return 1;
 }
 
 int CGameNotify::OnTableBoutsOverLimit(ConstBytes data) {
-    ShowEndingText("这一桌的局数超出限制(" + std::to_string(IntAt(data, 0)) + "局)，游戏结束。", kEndingSeconds, 0);
+    ShowEndingText("这一桌的局数超出限制(" + std::to_string(WordAt(data, 0)) + "局)，游戏结束。", kEndingSeconds, 0);
     return 1;
 }
 
@@ -191,7 +187,7 @@ int CGameNotify::OnServerText(ConstBytes data) {
 
 int CGameNotify::OnLobbyForward(ConstBytes data) {
     const platform::HWND main = m_app.GetMainWnd();
-    platform::PostMessage(m_app.GetLobbyWnd(), kWmGameLobbyForward, platform::ToWParam(main), IntAt(data, 0));
+    platform::PostMessage(m_app.GetLobbyWnd(), kWmGameLobbyForward, platform::ToWParam(main), WordAt(data, 0));
     return 1;
 }
 

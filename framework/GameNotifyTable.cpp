@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kCalledSoundFlags = 1;
 
-std::int32_t IntAt(ConstBytes data, std::size_t index) {
-    return ReadRecord<std::int32_t>(data, index * 4).value_or(0);
-}
-
 struct Panes {
     CGameChatView* chat = nullptr;
     CGamePlayerView* players = nullptr;
@@ -83,7 +79,7 @@ int CGameNotify::OnScoresChanged(const ScoresRecord& record) {
 }
 
 int CGameNotify::OnLookOnLeave(ConstBytes data) {
-    PlayerInfo* onlooker = m_app.FindPlayer(IntAt(data, 0));
+    PlayerInfo* onlooker = m_app.FindPlayer(WordAt(data, 0));
     if (onlooker == nullptr)
         return DropPush("no such onlooker");
     const Panes panes = PanesOf(GetMainFrame());
@@ -116,8 +112,8 @@ int CGameNotify::OnEnterTable(const TableListEntry& entry) {
 int CGameNotify::OnLeaveTable(ConstBytes data) {
     if (m_app.IsGameInProgress())
         return DropPush("a game is running");
-    PlayerInfo* player = m_app.FindPlayer(IntAt(data, 0));
-    if (player == nullptr || player->chair != IntAt(data, 1) || player->tableNo != IntAt(data, 7))
+    PlayerInfo* player = m_app.FindPlayer(WordAt(data, 0));
+    if (player == nullptr || player->chair != WordAt(data, 4) || player->tableNo != WordAt(data, 28))
         return DropPush("no such player at that chair");
     const Panes panes = PanesOf(GetMainFrame());
     if (panes.chat != nullptr)

@@ -22,12 +22,6 @@ namespace {
 constexpr int kSmallPortrait = 16;
 constexpr int kLargePortrait = 32;
 
-std::int32_t IntAt(ConstBytes bytes, std::size_t offset) {
-    std::int32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
 QString Number(std::int32_t value) {
     return QString::number(value);
 }
@@ -242,7 +236,7 @@ int CGamePlayerView::RemovePlayer(PlayerInfo* player) {
 int CGamePlayerView::ApplyResult(ConstBytes result) {
     if (result.size() < 12)
         return 0;
-    const std::int32_t claimed = IntAt(result, 8);
+    const std::int32_t claimed = WordAt(result, 8);
     if (claimed <= 0)
         return 0;
     const auto n = std::min<std::size_t>(static_cast<std::size_t>(claimed), kResultChairCount);
@@ -252,11 +246,11 @@ int CGamePlayerView::ApplyResult(ConstBytes result) {
     CPlayerTables& tables = GetApp().GetTables();
     for (std::size_t i = 0; i < n; ++i) {
         PlayerInfo* chair = tables.Chair(static_cast<int>(i));
-        chair->levelIndex = IntAt(result, kResultLevelIndex + 4 * i);
+        chair->levelIndex = WordAt(result, kResultLevelIndex + 4 * i);
         const char* name = reinterpret_cast<const char*>(result.data() + kResultLevelName + kResultLevelNameBytes * i);
         SetFieldText(chair->levelName, FieldToUtf8(name, kResultLevelNameBytes));
-        chair->score = IntAt(result, kResultScoreBefore + 4 * i) + IntAt(result, kResultScoreChange + 4 * i);
-        chair->silver = IntAt(result, kResultSilverBefore + 4 * i) + IntAt(result, kResultSilverChange + 4 * i);
+        chair->score = WordAt(result, kResultScoreBefore + 4 * i) + WordAt(result, kResultScoreChange + 4 * i);
+        chair->silver = WordAt(result, kResultSilverBefore + 4 * i) + WordAt(result, kResultSilverChange + 4 * i);
         // The chair's own row, wherever it stands now.
         if (m_list != nullptr && chair->userId != 0) {
             if (const int row = m_list->FindItemByData(chair->userId); row >= 0)
@@ -269,7 +263,7 @@ int CGamePlayerView::ApplyResult(ConstBytes result) {
 void CGamePlayerView::RefreshScores(ConstBytes scores) {
     if (m_list == nullptr || scores.size() < 4)
         return;
-    const std::int32_t claimed = IntAt(scores, 0);
+    const std::int32_t claimed = WordAt(scores, 0);
     if (claimed <= 0)
         return;
     // Only the entries that arrived whole.
@@ -278,7 +272,7 @@ void CGamePlayerView::RefreshScores(ConstBytes scores) {
                                  : 0;
     const std::size_t n = std::min(static_cast<std::size_t>(claimed), room);
     for (std::size_t i = 0; i < n; ++i) {
-        const std::int32_t userId = IntAt(scores, 4 * (kScoresFirstEntryWord + kScoresEntryWords * i));
+        const std::int32_t userId = WordAt(scores, 4 * (kScoresFirstEntryWord + kScoresEntryWords * i));
         const PlayerInfo* player = GetApp().FindPlayer(userId);
         if (player == nullptr)
             continue;

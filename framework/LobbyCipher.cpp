@@ -3,7 +3,6 @@
 #include "net/CodecFlags.h"
 #include "net/PacketEncryptor.h"
 #include "net/PacketKey.h"
-#include "platform/core/Ini.h"
 
 namespace framework {
 
@@ -34,9 +33,7 @@ const LobbyKey& DefaultLobbyKey() {
 }
 
 LobbyKey LoadLobbyKey(const std::string& iniPath) {
-    LobbyKey key = DefaultLobbyKey();
-    net::ParsePacketKey(platform::GetPrivateProfileString(kLobbyKeySection, kLobbyKeyName, "", iniPath), key);
-    return key;
+    return net::LoadKeySetting(iniPath, kLobbyKeySection, kLobbyKeyName, DefaultLobbyKey());
 }
 
 std::vector<std::uint8_t> DecipherLobbyData(const LobbyKey& key, ConstBytes data) {

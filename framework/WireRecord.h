@@ -32,6 +32,11 @@ std::optional<T> ReadRecord(ConstBytes bytes, std::size_t offset = 0) {
     return record;
 }
 
+// The 32-bit word that starts `offset` bytes in, 0 when the bytes end before it does.
+inline std::int32_t WordAt(ConstBytes bytes, std::size_t offset) {
+    return ReadRecord<std::int32_t>(bytes, offset).value_or(0);
+}
+
 template <class T>
 void AppendRecord(std::vector<std::uint8_t>& out, const T& record) {
     static_assert(std::is_trivially_copyable_v<T>);

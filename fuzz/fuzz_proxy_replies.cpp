@@ -4,7 +4,7 @@
 //
 // The first input byte picks the proxy type, the operation and whether credentials are set; the rest is
 // what the proxy sends, all at once, before it stops writing.
-#include "framework/ProxySocket.h"
+#include "net/ProxySocket.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -19,14 +19,14 @@ namespace {
 
 constexpr int kMaxPolls = 64;
 
-class FuzzedProxySocket final : public framework::CProxySocket {
+class FuzzedProxySocket final : public net::CProxySocket {
 public:
     bool failed = false;
     bool ready = false;
     bool bound = false;
 
 protected:
-    void OnNegotiationFailed(framework::ProxyOperation) override { failed = true; }
+    void OnNegotiationFailed(net::ProxyOperation) override { failed = true; }
     void OnBindReady(std::uint32_t, std::uint16_t) override { bound = true; }
     void OnTunnelReady() override { ready = true; }
     void OnAccept(int) override { ready = true; }
@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::uint8_t choice = data[0];
-    const auto type = static_cast<framework::ProxyType>(1 + choice % 4);
-    const bool bind = (choice & 0x10) != 0 && type != framework::ProxyType::Http;
+    const auto type = static_cast<net::ProxyType>(1 + choice % 4);
+    const bool bind = (choice & 0x10) != 0 && type != net::ProxyType::Http;
     const bool credentials = (choice & 0x20) != 0;
 
     FuzzedProxySocket proxy;

@@ -3,22 +3,20 @@
 // section "NET", key "PacketKey", as 32 hexadecimal digits; without a usable value the built-in key
 // serves. The key is never logged or shown.
 
-#include <array>
-#include <cstdint>
+#include "net/KeySetting.h"
+
 #include <string>
 #include <string_view>
 
 namespace net {
 
-using PacketKey = std::array<std::uint8_t, 16>;
+using PacketKey = Key128;
 
 inline constexpr std::string_view kPacketKeySection = "NET";
 inline constexpr std::string_view kPacketKeyName = "PacketKey";
 inline constexpr int kPacketKeyBits = 128;
 
 const PacketKey& DefaultPacketKey();
-// Exactly 32 hexadecimal digits (either case); false leaves `key` alone.
-bool ParsePacketKey(std::string_view hex, PacketKey& key);
 // The key of the INI at `iniPath`; the default when the file, the key or a well-formed value is missing.
 PacketKey LoadPacketKey(const std::string& iniPath);
 

@@ -1,7 +1,7 @@
 // The proxy socket against the real proxy daemons, each started here on a free loopback port with a
 // configuration written for the test, tunnelling the game connection to the test server.
 
-#include "framework/SyncProxySocket.h"
+#include "net/SyncProxySocket.h"
 #include "net/PacketKey.h"
 #include "net/SocketConnection.h"
 #include "support_proxy.h"
@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
-using framework::CSyncProxySocket;
-using framework::ProxyType;
+using net::CSyncProxySocket;
+using net::ProxyType;
 using proxytest::ProxyProcess;
 using proxytest::TempFolder;
 

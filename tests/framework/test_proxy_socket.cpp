@@ -1,5 +1,5 @@
-#include "framework/Base64.h"
-#include "framework/SyncProxySocket.h"
+#include "net/Base64.h"
+#include "net/SyncProxySocket.h"
 #include "platform/core/Clock.h"
 #include "tests/support/RefusedPort.h"
 #include "support_proxy.h"
@@ -15,8 +15,8 @@
 #include <chrono>
 #include <thread>
 
-using framework::CSyncProxySocket;
-using framework::ProxyType;
+using net::CSyncProxySocket;
+using net::ProxyType;
 using proxytest::Bytes;
 using proxytest::FakeProxy;
 
@@ -71,7 +71,7 @@ TEST(Base64, EncodesWithPaddingAndNoLineBreaks)
     const std::pair<std::string, std::string> cases[] = {
         {"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {"bob:pw", "Ym9iOnB3"},
     };
-    framework::CBase64 base64;
+    net::CBase64 base64;
     for (const auto& [plain, encoded] : cases) {
         std::string text;
         EXPECT_TRUE(base64.EncodeBytes(plain.data(), plain.size(), text));
@@ -136,7 +136,7 @@ TEST(ProxySocket, Socks5UserAndPassword)
                          FakeProxy::Send(Bytes{1, 1}), FakeProxy::Stall()});
         const Attempt attempt = ConnectThrough(proxy, ProxyType::Socks5, "127.0.0.1", "", "");
         EXPECT_FALSE(attempt.ready);
-        EXPECT_EQ(attempt.error, framework::kProxyErrorSocks5Auth);
+        EXPECT_EQ(attempt.error, net::kProxyErrorSocks5Auth);
         EXPECT_EQ(proxy.Received(), (Bytes{5, 2, 2, 0, 1, 0, 0}));
     }
 }
@@ -153,44 +153,44 @@ TEST(ProxySocket, RefusalsEndWithTheirErrorCode)
     const Case cases[] = {
         {"socks5 no acceptable method", ProxyType::Socks5, std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0xFF}), FakeProxy::Stall()},
-         framework::kProxyErrorSocks5Methods},
+         net::kProxyErrorSocks5Methods},
         {"socks5 wrong version", ProxyType::Socks5, std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{4, 0}), FakeProxy::Stall()},
-         framework::kProxyErrorSocks5Methods},
+         net::kProxyErrorSocks5Methods},
         {"socks5 unknown method", ProxyType::Socks5, std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 1}), FakeProxy::Stall()},
-         framework::kProxyErrorSocks5Method},
+         net::kProxyErrorSocks5Method},
         {"socks5 asks for a password nobody set", ProxyType::Socks5, std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 2}), FakeProxy::Stall()},
-         framework::kProxyErrorSocks5NoAuth},
+         net::kProxyErrorSocks5NoAuth},
         {"socks5 connect refused", ProxyType::Socks5, std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(10),
           FakeProxy::Send(Concat({{5, 5, 0, 1}, kLoopback, kPort})), FakeProxy::Stall()},
-         framework::kProxyErrorNegotiation},
+         net::kProxyErrorNegotiation},
         {"socks5 unknown address type", ProxyType::Socks5, std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(10),
           FakeProxy::Send(Concat({{5, 0, 0, 7}, kLoopback, kPort})), FakeProxy::Stall()},
-         framework::kProxyErrorNegotiation},
+         net::kProxyErrorNegotiation},
         {"socks5 proxy closes mid-reply", ProxyType::Socks5, std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(10), FakeProxy::Send(Bytes{5, 0, 0}),
           FakeProxy::Close()},
-         framework::kProxyErrorNegotiation},
+         net::kProxyErrorNegotiation},
         {"socks4 rejected", ProxyType::Socks4, std::nullopt,
          {FakeProxy::Expect(9), FakeProxy::Send(Bytes{0, 91, 0, 0, 0, 0, 0, 0}), FakeProxy::Stall()},
-         framework::kProxyErrorNegotiation},
+         net::kProxyErrorNegotiation},
         {"socks4 reply version", ProxyType::Socks4, std::nullopt,
          {FakeProxy::Expect(9), FakeProxy::Send(Bytes{4, 90, 0, 0, 0, 0, 0, 0}), FakeProxy::Stall()},
-         framework::kProxyErrorNegotiation},
+         net::kProxyErrorNegotiation},
         {"http 407", ProxyType::Http, "bob",
          {FakeProxy::ExpectHeaderBlock(), FakeProxy::Send("HTTP/1.1 407 Proxy Authentication Required\r\n\r\n"),
           FakeProxy::Stall()},
-         framework::kProxyErrorNegotiation},
+         net::kProxyErrorNegotiation},
         {"http not http", ProxyType::Http, std::nullopt,
          {FakeProxy::ExpectHeaderBlock(), FakeProxy::Send("SSH-2.0-x\r\n"), FakeProxy::Stall()},
-         framework::kProxyErrorNegotiation},
+         net::kProxyErrorNegotiation},
         {"http status line without a space", ProxyType::Http, std::nullopt,
          {FakeProxy::ExpectHeaderBlock(), FakeProxy::Send("HTTP/1.1\r\n\r\n"), FakeProxy::Stall()},
-         framework::kProxyErrorNegotiation},
+         net::kProxyErrorNegotiation},
     };
     for (const Case& c : cases) {
         FakeProxy proxy(c.script);
@@ -222,7 +222,7 @@ TEST(ProxySocket, Socks4AndSocks4aRequests)
         FakeProxy proxy({FakeProxy::Stall()});
         const Attempt attempt = ConnectThrough(proxy, ProxyType::Socks4, kUnresolvable);
         EXPECT_FALSE(attempt.ready);
-        EXPECT_EQ(attempt.error, framework::kProxyErrorSocks4Resolve);
+        EXPECT_EQ(attempt.error, net::kProxyErrorSocks4Resolve);
         EXPECT_TRUE(proxy.Received().empty());
     }
 }
@@ -263,7 +263,7 @@ TEST(ProxySocket, TargetHostsThatCouldBendTheRequestAreRefused)
         EXPECT_FALSE(attempt.ready);
         EXPECT_TRUE(proxy.Received().empty());
     }
-    EXPECT_TRUE(framework::IsAcceptableTargetHost(std::string(255, 'h')));
+    EXPECT_TRUE(net::IsAcceptableTargetHost(std::string(255, 'h')));
 }
 
 TEST(ProxySocket, NoProxyTypeNeverReportsATunnel)
@@ -364,7 +364,7 @@ TEST(ProxySocket, SendAndReceiveWaitWhileTheNegotiationRuns)
 namespace {
 
 // A bind through the proxy, driven by hand: where the proxy listens, and when the connection came.
-class BindRecorder : public framework::CProxySocket {
+class BindRecorder : public net::CProxySocket {
 public:
     std::uint32_t boundAddress = 0;
     std::uint16_t boundPort = 0;
@@ -375,7 +375,7 @@ public:
     void OnAccept(int) override { accepted = true; }
 
 protected:
-    void OnNegotiationFailed(framework::ProxyOperation) override { failed = true; }
+    void OnNegotiationFailed(net::ProxyOperation) override { failed = true; }
     void OnBindReady(std::uint32_t address, std::uint16_t port) override
     {
         boundAddress = address;
@@ -425,6 +425,6 @@ TEST(ProxySocket, BindReportsWhereTheProxyListensAndThenTheConnection)
         const std::uint32_t expected = c.type == ProxyType::Socks4 ? htonl(INADDR_LOOPBACK) : htonl(0x0A000007);
         EXPECT_EQ(socket.boundAddress, expected) << c.name;
         EXPECT_EQ(proxy.Received(), c.request) << c.name;
-        EXPECT_EQ(socket.GetPendingOperation(), framework::ProxyOperation::None) << c.name;
+        EXPECT_EQ(socket.GetPendingOperation(), net::ProxyOperation::None) << c.name;
     }
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace framework {
+namespace net {
 
 enum class ProxyType : int { None = 0, Socks4 = 1, Socks4a = 2, Socks5 = 3, Http = 4 };
 
@@ -142,4 +142,4 @@ private:
     ProxySettings m_settings;
 };
 
-} // namespace framework
+} // namespace net

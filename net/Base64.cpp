@@ -1,11 +1,11 @@
-#include "framework/Base64.h"
+#include "net/Base64.h"
 
 #include <openssl/evp.h>
 
 #include <limits>
 #include <vector>
 
-namespace framework {
+namespace net {
 
 bool CBase64::EncodeBytes(const void* bytes, std::size_t length, std::string& text) const
 {
@@ -24,4 +24,4 @@ bool CBase64::EncodeBytes(const void* bytes, std::size_t length, std::string& te
     return true;
 }
 
-} // namespace framework
+} // namespace net

@@ -1,11 +1,11 @@
-#include "framework/SyncProxySocket.h"
+#include "net/SyncProxySocket.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
 
-namespace framework {
+namespace net {
 
 namespace {
 
@@ -78,4 +78,4 @@ bool CSyncProxySocket::ConnectWait(const std::string& targetHost, int targetPort
     return false;
 }
 
-} // namespace framework
+} // namespace net

@@ -3,13 +3,13 @@
 // waits in the program's wait primitive (the GUI's paint-only wait during start-up), until the tunnel is
 // ready or the time-out passes. The framework then hands the socket to its connection (Detach).
 
-#include "framework/ProxySocket.h"
+#include "net/ProxySocket.h"
 #include "net/RequestWait.h"
 
 #include <optional>
 #include <string>
 
-namespace framework {
+namespace net {
 
 class CSyncProxySocket : public CProxySocket {
 public:
@@ -33,4 +33,4 @@ private:
     net::IRequestWait* m_wait = nullptr;
 };
 
-} // namespace framework
+} // namespace net

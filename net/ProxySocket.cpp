@@ -1,4 +1,6 @@
-#include "framework/ProxySocket.h"
+#include "net/ProxySocket.h"
+
+#include "net/SocketUtil.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -10,24 +12,18 @@
 #include <cerrno>
 #include <cstring>
 
-namespace framework {
+namespace net {
 
 namespace {
 
+// The proxy's own address and a target the client resolves itself go through the connection's resolver; an
+// empty name (which that resolver takes for "any address") is no address here.
 bool ResolveIpv4(const std::string& host, in_addr& out)
 {
-    if (inet_pton(AF_INET, host.c_str(), &out) == 1) {
-        return true;
-    }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
+    sockaddr_in address{};
+    if (host.empty() || ResolveAddress(host, 0, address) == 0)
         return false;
-    }
-    out = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    freeaddrinfo(found);
+    out = address.sin_addr;
     return true;
 }
 
@@ -333,4 +329,4 @@ void CProxySocket::OnAccept(int)
 {
 }
 
-} // namespace framework
+} // namespace net

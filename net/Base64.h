@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace framework {
+namespace net {
 
 class CBase64 {
 public:
@@ -13,4 +13,4 @@ public:
     virtual bool EncodeBytes(const void* bytes, std::size_t length, std::string& text) const;
 };
 
-} // namespace framework
+} // namespace net

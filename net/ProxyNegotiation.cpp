@@ -1,7 +1,7 @@
 // The proxy negotiation of CProxySocket: the first request on connect, then each reply step by step.
 
-#include "framework/Base64.h"
-#include "framework/ProxySocket.h"
+#include "net/Base64.h"
+#include "net/ProxySocket.h"
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
@@ -10,7 +10,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace framework {
+namespace net {
 
 namespace {
 
@@ -383,4 +383,4 @@ void CProxySocket::OnHttpReply()
     }
 }
 
-} // namespace framework
+} // namespace net
