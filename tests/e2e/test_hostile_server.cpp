@@ -5,6 +5,7 @@
 
 #include "support_table_run.h"
 
+#include "client/MainNotifyRecords.h"
 #include "framework/RequestRecords.h"
 #include "net/Endian.h"
 #include "net/PacketKey.h"
@@ -65,6 +66,16 @@ Bytes Play(std::initializer_list<std::int32_t> cards) {
     for (const std::int32_t id : cards) {
         net::StoreLe32(bytes.data() + at, static_cast<std::uint32_t>(id));
         at += 4;
+    }
+    return bytes;
+}
+
+// A hand for the own chair 0: chair 0 deals and leads, the cards 0 to 12.
+Bytes GameStart() {
+    Bytes bytes = Words({1, 100, 10, 0, -1, 0, 0, 20, 3, 5, 0});
+    for (std::int32_t id = 0; id < 13; ++id) {
+        const Bytes card = Words({id});
+        bytes.insert(bytes.end(), card.begin(), card.end());
     }
     return bytes;
 }
@@ -219,6 +230,28 @@ TEST(HostileServer, DroppedPushesLeaveTheConnectionAsItWas) {
              return burst;
          }),
          true, "push 123456 dropped (4 bytes): unknown code", 10000},
+    });
+}
+
+// Pushes that come while the table sits in a blocking wait (the deal's pauses, the pause after cards
+// laid open at the end of a hand) wait with it and are then handled or dropped like any other.
+TEST(HostileServer, PushesDuringTheDealsAndTheResultsWaitsAreHandledAfterThem) {
+    const auto during = [](std::vector<std::pair<std::uint32_t, Bytes>> pushes) {
+        return [pushes](CServerSession& s) {
+            for (const auto& [code, data] : pushes)
+                s.Push(code, data);
+        };
+    };
+    RunCases({
+        {"pushes during the deal",
+         during({{client::GR_NTF_GAME_START, GameStart()}, {221170, Words({0, 1, 2})}}),
+         true, "push 221170 dropped (12 bytes): shorter than 84 bytes"},
+        {"pushes during the result's pause",
+         during({{client::GR_NTF_GAME_START, GameStart()},
+                 {client::GR_NTF_SHOW_CARDS, Play({20, 21, 22})},
+                 {client::GR_NTF_GAME_OVER, Bytes(804, 0)},
+                 {221175, Words({0, 7})}}),
+         true, "push 221175 dropped (8 bytes): shorter than 84 bytes"},
     });
 }
 
