@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QImage>
 #include <QSet>
+#include <QStringList>
 
 namespace {
 
@@ -120,11 +121,19 @@ TEST_P(WindowsOnXScreen, TheMainWindowCoversTheScreenUnderTheTablesTitleDrawnWit
     ASSERT_TRUE(window) << client->Lobby().Output();
     EXPECT_EQ(QRect(window->x, window->y, window->width, window->height), QRect(QPoint(0, 0), size));
 
-    // Drawn: the operation pane's buttons have their faces where the window says they are.
-    const auto drawn = driver.WaitFor("the operation pane's buttons", [](const QJsonObject& s) {
+    // Drawn: the seat bars with the three players' names, the operation pane's buttons with their faces.
+    const auto drawn = driver.WaitFor("the names on the seats and the operation pane's buttons", [](const QJsonObject& s) {
+        for (int position : {0, 2, 3})
+            if (DriverLink::Seat(s, position)["name"].toString().isEmpty())
+                return false;
         return DriverLink::FindButton(s, QStringLiteral("退出")).has_value();
     });
     ASSERT_TRUE(drawn);
+    QStringList names;
+    for (int position : {0, 2, 3})
+        names << DriverLink::Seat(*drawn, position)["name"].toString();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("本人"), QStringLiteral("玩家1"), QStringLiteral("玩家2")}));
     const QImage picture =
         screen.Picture(*window, "x_screen_" + std::to_string(size.width()) + "x" + std::to_string(size.height()));
     ASSERT_FALSE(picture.isNull());
@@ -151,6 +160,17 @@ TEST_P(WindowsOnXScreen, TheMainWindowCoversTheScreenUnderTheTablesTitleDrawnWit
     EXPECT_TRUE(black(left + w / 2, top + h - 1)) << "the bottom bar's lower edge";
     EXPECT_TRUE(black(left, top + h / 2) && black(left + 23, top + h / 2)) << "the left bar";
     EXPECT_TRUE(black(left + w - 24, top + h / 2) && black(left + w - 1, top + h / 2)) << "the right bar";
+    // Each bar carries its name, drawn light on the cloth.
+    const auto inked = [&](const QRect& bar) {
+        int light = 0;
+        for (int y = bar.top() + 2; y < bar.bottom() - 1; ++y)
+            for (int x = bar.left() + 2; x < bar.right() - 1; ++x)
+                light += picture.pixelColor(x, y).lightness() > 180 ? 1 : 0;
+        return light;
+    };
+    EXPECT_GT(inked(QRect(left + w / 2 - 115, top + h - 24, 230, 24)), 20) << "the own name";
+    EXPECT_GT(inked(QRect(left, top + h / 2 - 165, 24, 230)), 20) << "the left name";
+    EXPECT_GT(inked(QRect(left + w - 24, top + h / 2 - 165, 24, 230)), 20) << "the right name";
 
     ASSERT_TRUE(driver.Close(DriverLink::FindWindow(*shown, e2e::IsMainWindow)->value("win").toInteger()));
     EXPECT_EQ(client->WaitForEnd(), 0) << client->Lobby().Output();
