@@ -11,8 +11,7 @@
 namespace bench {
 
 template <class Ours, class Raw>
-void RunPaired(benchmark::State& state, Ours&& ours, Raw&& raw, int batch = 16)
-{
+void RunPaired(benchmark::State& state, Ours&& ours, Raw&& raw, int batch = 16) {
     using Clock = std::chrono::steady_clock;
     const auto timed = [batch](auto& call) {
         const auto start = Clock::now();

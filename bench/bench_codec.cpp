@@ -29,12 +29,11 @@ constexpr std::uint8_t kKey[16] = {0x5b, 0x1e, 0x93, 0xc4, 0x07, 0xa8, 0x6d, 0xf
                                    0x31, 0xbe, 0x49, 0x80, 0xd7, 0x2c, 0x65, 0x1a};
 constexpr std::uint32_t kCode = 1001;
 constexpr std::uint32_t kPiece = net::kLargestPiece;
-constexpr std::uint32_t kStage = 20;     // a stage header with its payload length
+constexpr std::uint32_t kStage = 20; // a stage header with its payload length
 constexpr std::uint32_t kPlainHead = 28; // message header and length word
 
 // Game records: mostly small integers and names, which is what the server's messages carry.
-Bytes MessageData(std::size_t size)
-{
+Bytes MessageData(std::size_t size) {
     Bytes data(size);
     std::uint32_t state = 12345;
     for (std::size_t i = 0; i < size; ++i) {
@@ -44,24 +43,20 @@ Bytes MessageData(std::size_t size)
     return data;
 }
 
-net::CodecSettings Settings(bool compress)
-{
+net::CodecSettings Settings(bool compress) {
     return {kKey, 128, net::kCipherAes, compress ? net::kCompressZlib : 0u};
 }
 
-void Store(std::uint8_t* out, std::uint32_t value)
-{
+void Store(std::uint8_t* out, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
         out[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-std::uint32_t Load(const std::uint8_t* in)
-{
+std::uint32_t Load(const std::uint8_t* in) {
     return in[0] | in[1] << 8 | in[2] << 16 | static_cast<std::uint32_t>(in[3]) << 24;
 }
 
-void StageHeader(std::uint8_t* out, std::uint32_t method, std::uint32_t input, std::uint32_t payload)
-{
+void StageHeader(std::uint8_t* out, std::uint32_t method, std::uint32_t input, std::uint32_t payload) {
     Store(out, method);
     Store(out + 4, input);
     Store(out + 8, 0);
@@ -76,11 +71,8 @@ struct Block {
     std::size_t capacity = 0;
 
     explicit Block(std::size_t reserve)
-        : bytes(reserve != 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(reserve) : nullptr), capacity(reserve)
-    {
-    }
-    std::uint8_t* Room(std::size_t n)
-    {
+        : bytes(reserve != 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(reserve) : nullptr), capacity(reserve) {}
+    std::uint8_t* Room(std::size_t n) {
         if (size + n > capacity) {
             const std::size_t grown = std::max(size + n, 2 * capacity);
             auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(grown);
@@ -94,15 +86,13 @@ struct Block {
 };
 
 // The cipher is looked up once, as the codec does; the key is set up for every message.
-const EVP_CIPHER* Aes128()
-{
+const EVP_CIPHER* Aes128() {
     static EVP_CIPHER* const cipher = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
     return cipher;
 }
 
 // Deflates `in` onto the end of `out`, in the codec's chunks and blocks.
-void RawDeflate(const std::uint8_t* in, std::size_t length, Block& out)
-{
+void RawDeflate(const std::uint8_t* in, std::size_t length, Block& out) {
     z_stream s{};
     deflateInit(&s, Z_DEFAULT_COMPRESSION);
     for (std::size_t at = 0; at < length; at += 32768) {
@@ -119,8 +109,7 @@ void RawDeflate(const std::uint8_t* in, std::size_t length, Block& out)
 }
 
 // The send: [cipher stage [compression stage [plain message]]], cut into pieces.
-Block RawSend(const Bytes& data, bool compress)
-{
+Block RawSend(const Bytes& data, bool compress) {
     const std::size_t plainSize = kPlainHead + data.size();
     // Without compression the plain message is written where the cipher works on it; with it, zlib
     // reads it from its own block.
@@ -180,8 +169,7 @@ struct RawMessage {
 
 // The receive: the pieces deciphered straight into one block, then (compressed) inflated into another
 // of the announced size; the message's data stays where it lies.
-RawMessage RawReceive(const std::uint8_t* pieces, std::size_t size)
-{
+RawMessage RawReceive(const std::uint8_t* pieces, std::size_t size) {
     const std::uint8_t* first = pieces + 4;
     const std::uint32_t payload = Load(first + 16);
     RawMessage message;
@@ -230,16 +218,14 @@ RawMessage RawReceive(const std::uint8_t* pieces, std::size_t size)
     return message;
 }
 
-Bytes OurPieces(const Bytes& data, bool compress)
-{
+Bytes OurPieces(const Bytes& data, bool compress) {
     const net::MessageRecord message(kCode, data.data(), static_cast<std::uint32_t>(data.size()));
     net::CByteBuffer pieces;
     net::EncodeMessagePieces(message, Settings(compress), kPiece, pieces);
     return Bytes(pieces.GetData(), pieces.GetData() + pieces.GetSize());
 }
 
-void Send(benchmark::State& state, bool compress)
-{
+void Send(benchmark::State& state, bool compress) {
     const Bytes data = MessageData(static_cast<std::size_t>(state.range(0)));
     const net::MessageRecord message(kCode, data.data(), static_cast<std::uint32_t>(data.size()));
     const net::CodecSettings settings = Settings(compress);
@@ -266,8 +252,7 @@ void Send(benchmark::State& state, bool compress)
 // From the assembled receive buffer (descriptor and pieces) to the message record: the codec's own work.
 // The heap descriptor and record in which the connection then hands a message on are two small blocks
 // more, outside the codec.
-void Receive(benchmark::State& state, bool compress)
-{
+void Receive(benchmark::State& state, bool compress) {
     const Bytes data = MessageData(static_cast<std::size_t>(state.range(0)));
     const Bytes pieces = OurPieces(data, compress);
     Bytes assembled(net::kRequestDescriptorSize, 0);
@@ -302,8 +287,7 @@ void Receive(benchmark::State& state, bool compress)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
-void Sizes(benchmark::internal::Benchmark* b)
-{
+void Sizes(benchmark::internal::Benchmark* b) {
     for (int size : {64, 256, 1024, 4096, 16384, 50000})
         b->Arg(size);
     b->UseManualTime();
@@ -316,8 +300,7 @@ BENCHMARK_CAPTURE(Receive, cipher, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(Send, zlib_cipher, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(Receive, zlib_cipher, true)->Apply(Sizes);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // zlib's streams take a few hundred KiB per message. Left to itself the C library sometimes hands such
     // blocks back to the system and maps them afresh (tens of microseconds a message) and sometimes not,
     // depending on which rows ran before; pinned, every row measures the codec.

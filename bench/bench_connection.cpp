@@ -33,13 +33,11 @@ constexpr char kHello[] = "Hello! Quorvandelix.";
 const std::vector<std::uint8_t> kBody(16, 0x11);
 constexpr std::uint32_t kCode = 2001;
 
-net::CodecSettings Codec()
-{
+net::CodecSettings Codec() {
     return {net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0};
 }
 
-std::unique_ptr<net::CSocketConnection> Connect(std::uint16_t port, net::IMessageSink* sink)
-{
+std::unique_ptr<net::CSocketConnection> Connect(std::uint16_t port, net::IMessageSink* sink) {
     auto connection = std::make_unique<net::CSocketConnection>(nullptr, 0, 0, 0, true, 4000);
     connection->SetCodecParams(net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0);
     if (!connection->Open("127.0.0.1", port, 10, sink, false, kHello, sizeof kHello, 10000)) {
@@ -48,8 +46,7 @@ std::unique_ptr<net::CSocketConnection> Connect(std::uint16_t port, net::IMessag
     return connection;
 }
 
-bool ReadExactly(int socket, std::uint8_t* bytes, std::size_t count)
-{
+bool ReadExactly(int socket, std::uint8_t* bytes, std::size_t count) {
     for (std::size_t got = 0; got < count;) {
         const ssize_t n = ::recv(socket, bytes + got, count - got, 0);
         if (n <= 0) {
@@ -60,13 +57,11 @@ bool ReadExactly(int socket, std::uint8_t* bytes, std::size_t count)
     return true;
 }
 
-bool WriteAll(int socket, const std::uint8_t* bytes, std::size_t count)
-{
+bool WriteAll(int socket, const std::uint8_t* bytes, std::size_t count) {
     return ::send(socket, bytes, count, MSG_NOSIGNAL) == static_cast<ssize_t>(count);
 }
 
-std::uint32_t LoadWord(const std::uint8_t* in)
-{
+std::uint32_t LoadWord(const std::uint8_t* in) {
     return in[0] | in[1] << 8 | in[2] << 16 | static_cast<std::uint32_t>(in[3]) << 24;
 }
 
@@ -74,8 +69,7 @@ std::uint32_t LoadWord(const std::uint8_t* in)
 // request frame with the one-piece reply to its message id, until the client goes.
 class EchoServer {
 public:
-    explicit EchoServer(bool greeting)
-    {
+    explicit EchoServer(bool greeting) {
         m_listener = tools::ListenOnLoopback(0, 1, &m_port);
         net::MessageRecord reply(kCode, kBody.data(), static_cast<std::uint32_t>(kBody.size()));
         net::CByteBuffer pieces;
@@ -83,16 +77,14 @@ public:
         m_piece.assign(pieces.GetData() + 4, pieces.GetData() + pieces.GetSize());
         m_thread = std::thread([this, greeting] { Serve(greeting); });
     }
-    ~EchoServer()
-    {
+    ~EchoServer() {
         m_thread.join();
         ::close(m_listener);
     }
     std::uint16_t Port() const { return m_port; }
 
 private:
-    void Serve(bool greeting)
-    {
+    void Serve(bool greeting) {
         const int socket = ::accept(m_listener, nullptr, nullptr);
         std::vector<std::uint8_t> in(net::kFrameOverhead + net::kLargestPiece);
         if (greeting && !ReadExactly(socket, in.data(), tools::kGreetingSize)) {
@@ -126,15 +118,13 @@ private:
     std::thread m_thread;
 };
 
-long ContextSwitches()
-{
+long ContextSwitches() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
-void BM_RoundTrip(benchmark::State& state)
-{
+void BM_RoundTrip(benchmark::State& state) {
     EchoServer oursServer(true);
     EchoServer rawServer(false);
     const auto connection = Connect(oursServer.Port(), nullptr);
@@ -210,8 +200,7 @@ BENCHMARK(BM_RoundTrip)->UseManualTime();
 
 class CountingSink final : public net::IMessageSink {
 public:
-    bool Post(std::unique_ptr<net::RequestDescriptor>, std::unique_ptr<net::MessageRecord>) override
-    {
+    bool Post(std::unique_ptr<net::RequestDescriptor>, std::unique_ptr<net::MessageRecord>) override {
         std::lock_guard lock(m_lock);
         // Only the batch's last push wakes the benchmark, so that what is measured is the delivery.
         if (++m_count == m_target) {
@@ -219,8 +208,7 @@ public:
         }
         return true;
     }
-    void WaitFor(std::uint64_t count)
-    {
+    void WaitFor(std::uint64_t count) {
         std::unique_lock lock(m_lock);
         m_target = count;
         m_changed.wait(lock, [&] { return m_count >= count; });
@@ -234,8 +222,7 @@ private:
 };
 
 // The server sends a batch of pushes for each trigger request; the owner's sink counts them in.
-void BM_PushesToTheOwner(benchmark::State& state)
-{
+void BM_PushesToTheOwner(benchmark::State& state) {
     constexpr int kBatch = 1000;
     std::uint16_t port = 0;
     const int listener = tools::ListenOnLoopback(0, 1, &port);

@@ -22,8 +22,7 @@ using rules::PatternRecord;
 // A dealt hand (no "3", "A", "2", jokers or the spade king) with pairs, triples, straights and a flush in it.
 constexpr HandList kHand = {1, 14, 27, 2, 3, 16, 4, 18, 31, 6, 20, 34, 36};
 
-HandList LastPlay(int kind)
-{
+HandList LastPlay(int kind) {
     HandList list;
     list.fill(rules::kNoCard);
     switch (kind) {
@@ -42,8 +41,7 @@ HandList LastPlay(int kind)
 }
 
 // The cards of kHand whose bits are set, at the front of the list as the client lists a selection.
-HandList Subset(unsigned mask)
-{
+HandList Subset(unsigned mask) {
     HandList selection;
     selection.fill(rules::kNoCard);
     std::size_t n = 0;
@@ -56,8 +54,7 @@ HandList Subset(unsigned mask)
 constexpr unsigned kSubsets = 1u << rules::kHandSize;
 
 // The ids of kHand whose bits are set, as one mask.
-std::uint64_t SubsetIds(unsigned mask)
-{
+std::uint64_t SubsetIds(unsigned mask) {
     std::uint64_t ids = 0;
     for (std::size_t i = 0; i < kHand.size(); ++i)
         if (mask & (1u << i))
@@ -65,8 +62,7 @@ std::uint64_t SubsetIds(unsigned mask)
     return ids;
 }
 
-void BM_ClassifyAndCompareEverySubset(benchmark::State& state)
-{
+void BM_ClassifyAndCompareEverySubset(benchmark::State& state) {
     const HandList last = LastPlay(static_cast<int>(state.range(0)));
     const rules::ClassifiedPlay lastPlay = rules::ClassifyMainList(last.data(), rules::kHandSize);
     // The hint walks the subsets of a hand the client holds as ids, so the masks are made outside the loop.
@@ -85,14 +81,13 @@ void BM_ClassifyAndCompareEverySubset(benchmark::State& state)
         }
         benchmark::DoNotOptimize(wins);
     }
-    state.counters["subsets"] = benchmark::Counter(kSubsets * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["subsets"] =
+        benchmark::Counter(kSubsets * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ClassifyAndCompareEverySubset)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The same from the 13-entry lists the client sends: each list counted once.
-void BM_ClassifyAndCompareEveryListedSubset(benchmark::State& state)
-{
+void BM_ClassifyAndCompareEveryListedSubset(benchmark::State& state) {
     const HandList last = LastPlay(static_cast<int>(state.range(0)));
     const rules::ClassifiedPlay lastPlay = rules::ClassifyMainList(last.data(), rules::kHandSize);
     int wins = 0;
@@ -107,8 +102,7 @@ void BM_ClassifyAndCompareEveryListedSubset(benchmark::State& state)
 }
 BENCHMARK(BM_ClassifyAndCompareEveryListedSubset)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_ThroughTheTableEverySubset(benchmark::State& state)
-{
+void BM_ThroughTheTableEverySubset(benchmark::State& state) {
     CMainTable table(-1, -1, 1, 3, 9, 0, 3, 54, 1, 13, 15, 59, 14, 17, rules::MIN_RUN_TABLE, 20, 4, 2, 400, 0, 100);
     const HandList last = LastPlay(static_cast<int>(state.range(0)));
     PatternRecord lastRecord;
@@ -125,14 +119,13 @@ void BM_ThroughTheTableEverySubset(benchmark::State& state)
         }
         benchmark::DoNotOptimize(wins);
     }
-    state.counters["subsets"] = benchmark::Counter(kSubsets * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["subsets"] =
+        benchmark::Counter(kSubsets * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ThroughTheTableEverySubset)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Classification alone, for comparison: the share of the time that the comparison adds.
-void BM_ClassifyOnlyEverySubset(benchmark::State& state)
-{
+void BM_ClassifyOnlyEverySubset(benchmark::State& state) {
     int types = 0;
     for (auto _ : state) {
         for (unsigned mask = 0; mask < kSubsets; ++mask) {

@@ -60,9 +60,13 @@ void CAdvertView2::OnInitialUpdate() {
     m_tabs->raise();
 }
 
-int CAdvertView2::TabHeight() const { return m_tabs ? m_tabs->height() : 0; }
+int CAdvertView2::TabHeight() const {
+    return m_tabs ? m_tabs->height() : 0;
+}
 
-QRect CAdvertView2::ScoreTabHotRect() const { return QRect(kHotLeft, 0, kHotRight - kHotLeft, TabHeight()); }
+QRect CAdvertView2::ScoreTabHotRect() const {
+    return QRect(kHotLeft, 0, kHotRight - kHotLeft, TabHeight());
+}
 
 void CAdvertView2::ShowPage(bool page) {
     if (framework::CAdvertHtmlCtrl* html = GetHtmlCtrl())
@@ -198,8 +202,11 @@ void CAdvertView2::OnTimer(platform::UINT_PTR id) {
             m_returnPending = false;
         }
         break;
-    case TIMER_ADVERT_SEATS: RefreshScoreboard(); break;
-    default: break;
+    case TIMER_ADVERT_SEATS:
+        RefreshScoreboard();
+        break;
+    default:
+        break;
     }
 }
 

@@ -23,9 +23,12 @@ bool SameText(std::string_view a, std::string_view b) {
 
 const char* QtFormatOf(int format) {
     switch (format) {
-    case CXIMAGE_FORMAT_BMP: return "BMP";
-    case CXIMAGE_FORMAT_PNG: return "PNG";
-    default: return nullptr;
+    case CXIMAGE_FORMAT_BMP:
+        return "BMP";
+    case CXIMAGE_FORMAT_PNG:
+        return "PNG";
+    default:
+        return nullptr;
     }
 }
 

@@ -64,11 +64,16 @@ QRect CCardArea::GetHandRect(int pos) const {
     const int h = GetViewHeight();
     const int m = GetMargin();
     switch (pos) {
-    case POS_LEFT: return Ltrb(m, h / 2 - 147, m + 68, h / 2 + 47);
-    case POS_TOP: return Ltrb(w / 2 - 97, m, w / 2 + 97, m + 68);
-    case POS_RIGHT: return Ltrb(w - m - 68, h / 2 - 147, w - m, h / 2 + 47);
-    case POS_BOTTOM: return Ltrb(w / 2 - 125, h - m - 110, w / 2 + 126, h - m);
-    default: return {};
+    case POS_LEFT:
+        return Ltrb(m, h / 2 - 147, m + 68, h / 2 + 47);
+    case POS_TOP:
+        return Ltrb(w / 2 - 97, m, w / 2 + 97, m + 68);
+    case POS_RIGHT:
+        return Ltrb(w - m - 68, h / 2 - 147, w - m, h / 2 + 47);
+    case POS_BOTTOM:
+        return Ltrb(w / 2 - 125, h - m - 110, w / 2 + 126, h - m);
+    default:
+        return {};
     }
 }
 
@@ -77,11 +82,16 @@ QRect CCardArea::GetPlayedRect(int pos) const {
     const int h = GetViewHeight();
     const int m = GetMargin();
     switch (pos) {
-    case POS_LEFT: return Ltrb(m + 78, h / 2 - 98, m + 317, h / 2 - 2);
-    case POS_TOP: return Ltrb(w / 2 - 119, m + 78, w / 2 + 120, m + 174);
-    case POS_RIGHT: return Ltrb(w - m - 317, h / 2 - 98, w - m - 78, h / 2 - 2);
-    case POS_BOTTOM: return Ltrb(w / 2 - 119, h - m - 228, w / 2 + 120, h - m - 132);
-    default: return {};
+    case POS_LEFT:
+        return Ltrb(m + 78, h / 2 - 98, m + 317, h / 2 - 2);
+    case POS_TOP:
+        return Ltrb(w / 2 - 119, m + 78, w / 2 + 120, m + 174);
+    case POS_RIGHT:
+        return Ltrb(w - m - 317, h / 2 - 98, w - m - 78, h / 2 - 2);
+    case POS_BOTTOM:
+        return Ltrb(w / 2 - 119, h - m - 228, w / 2 + 120, h - m - 132);
+    default:
+        return {};
     }
 }
 

@@ -13,8 +13,8 @@
 
 #include "platform/ui/CardImages.h"
 #include "platform/ui/WindowTypes.h"
-#include "rules/GameRecords.h"
 #include "rules/Cards.h"
+#include "rules/GameRecords.h"
 
 #include <QRect>
 
@@ -183,7 +183,10 @@ public:
     platform::UINT_PTR GetUnbeatableTimer() const { return m_unbeatableTimer; }
     platform::UINT_PTR GetActTimer() const { return m_actTimer; }
     int GetActPosition() const { return m_actPosition; }
-    void SetActTimer(platform::UINT_PTR id, int position) { m_actTimer = id; m_actPosition = position; }
+    void SetActTimer(platform::UINT_PTR id, int position) {
+        m_actTimer = id;
+        m_actPosition = position;
+    }
     int GetOverlayLevel() const { return m_overlayLevel; }
     void SetOverlayLevel(int level) { m_overlayLevel = level; }
 

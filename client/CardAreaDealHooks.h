@@ -8,7 +8,7 @@
 
 namespace framework {
 class CGameApp;
-}
+} // namespace framework
 
 namespace client {
 

@@ -21,9 +21,12 @@ constexpr int kDealPileLeft = 19;
 QSize HeldSize(int pos) {
     switch (pos) {
     case POS_LEFT:
-    case POS_RIGHT: return kSideways;
-    case POS_TOP: return kSmall;
-    default: return kUpright;
+    case POS_RIGHT:
+        return kSideways;
+    case POS_TOP:
+        return kSmall;
+    default:
+        return kUpright;
     }
 }
 

@@ -114,7 +114,8 @@ int CCardArea::GroupSize(int pos, int id) const {
     if (!IsPosition(pos) || !rules::IsCardId(id))
         return 0;
     const int rank = RankOf(id);
-    return CountPresent(m_held[pos], [rank](const CardSlot& s) { return rules::IsCardId(s.id) && RankOf(s.id) == rank; });
+    return CountPresent(m_held[pos],
+                        [rank](const CardSlot& s) { return rules::IsCardId(s.id) && RankOf(s.id) == rank; });
 }
 
 int CCardArea::IsHandFaceUp(int pos) const {

@@ -62,7 +62,9 @@ void CCardArea::SortByMode(int pos, int mode) {
     const auto end = ids.begin() + n;
     const auto descending = [](int a, int b) { return CompareCardsDescending(a, b) < 0; };
     switch (mode) {
-    case SORT_DESCENDING: std::sort(begin, end, descending); break;
+    case SORT_DESCENDING:
+        std::sort(begin, end, descending);
+        break;
     case SORT_ASCENDING:
         std::sort(begin, end, descending);
         std::reverse(begin, end);
@@ -76,9 +78,8 @@ void CCardArea::SortByMode(int pos, int mode) {
         std::array<int, kHandSlots> order{};
         for (int i = 0; i < n; ++i)
             order[i] = i;
-        std::sort(order.begin(), order.begin() + n, [&](int a, int b) {
-            return size[a] != size[b] ? size[a] > size[b] : descending(ids[a], ids[b]);
-        });
+        std::sort(order.begin(), order.begin() + n,
+                  [&](int a, int b) { return size[a] != size[b] ? size[a] > size[b] : descending(ids[a], ids[b]); });
         std::array<int, kHandSlots> grouped{};
         for (int i = 0; i < n; ++i)
             grouped[i] = ids[order[i]];

@@ -13,9 +13,9 @@ namespace client {
 
 struct LookPermitRecord;
 
-inline constexpr int kStartedColor = 8421504;   // 0x808080, grey
+inline constexpr int kStartedColor = 8421504; // 0x808080, grey
 inline constexpr int kLookCardsColor = 2906200; // 0x2C5858
-inline constexpr int kBaseScoreColor = 255;     // red
+inline constexpr int kBaseScoreColor = 255; // red
 
 class CChatView : public framework::CGameChatView {
 public:

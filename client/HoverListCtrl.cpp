@@ -32,7 +32,9 @@ void CHoverListCtrl::SetRowHeight(int pixels) {
     rows->setDefaultSectionSize(pixels);
 }
 
-int CHoverListCtrl::RowHeight() const { return verticalHeader()->defaultSectionSize(); }
+int CHoverListCtrl::RowHeight() const {
+    return verticalHeader()->defaultSectionSize();
+}
 
 void CHoverListCtrl::SetColors(controls::COLORREF background, controls::COLORREF text) {
     QPalette colors = palette();

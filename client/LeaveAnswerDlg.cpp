@@ -26,7 +26,8 @@ controls::CHyperLink* Link(const QWidget* dialog, int id) {
 
 } // namespace
 
-CLeaveAnswerDlg::CLeaveAnswerDlg(QWidget* owner, LeaveReplySender sender) : m_owner(owner), m_sender(std::move(sender)) {
+CLeaveAnswerDlg::CLeaveAnswerDlg(QWidget* owner, LeaveReplySender sender)
+    : m_owner(owner), m_sender(std::move(sender)) {
     SetTopColor(kTeal);
     SetBottomColor(kTeal);
     SetStaySeconds(kStaySeconds);
@@ -46,8 +47,10 @@ QWidget* CLeaveAnswerDlg::CreateControl(const platform::DialogItem& item, QWidge
     switch (item.id) {
     case resources::IDC_LEAVE_AGREE:
     case resources::IDC_LEAVE_REFUSE:
-    case resources::IDC_LEAVE_MESSAGE: return new controls::CHyperLink(QString::fromUtf8(item.text), parent);
-    default: return nullptr;
+    case resources::IDC_LEAVE_MESSAGE:
+        return new controls::CHyperLink(QString::fromUtf8(item.text), parent);
+    default:
+        return nullptr;
     }
 }
 
@@ -87,15 +90,22 @@ void CLeaveAnswerDlg::SetMessage(const QString& text) {
     }
 }
 
-QString CLeaveAnswerDlg::Message() const { return m_message; }
+QString CLeaveAnswerDlg::Message() const {
+    return m_message;
+}
 
 platform::LRESULT CLeaveAnswerDlg::OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
                                              platform::MessageBlockPtr block) {
     if (message == platform::WM_COMMAND && platform::HIWORD(wParam) == platform::STN_CLICKED) {
         switch (platform::LOWORD(wParam)) {
-        case resources::IDC_LEAVE_AGREE: OnAgree(); return 0;
-        case resources::IDC_LEAVE_REFUSE: OnRefuse(); return 0;
-        default: break;
+        case resources::IDC_LEAVE_AGREE:
+            OnAgree();
+            return 0;
+        case resources::IDC_LEAVE_REFUSE:
+            OnRefuse();
+            return 0;
+        default:
+            break;
         }
     }
     return CSlideNotifyDlg::OnMessage(message, wParam, lParam, std::move(block));

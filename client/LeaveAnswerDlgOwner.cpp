@@ -48,7 +48,9 @@ CLeaveAnswerOwner::CLeaveAnswerOwner(framework::CGameApp& app, QWidget* table, L
         };
 }
 
-CLeaveAnswerOwner::~CLeaveAnswerOwner() { Reset(); }
+CLeaveAnswerOwner::~CLeaveAnswerOwner() {
+    Reset();
+}
 
 bool CLeaveAnswerOwner::OnLeaveRequest(std::span<const std::uint8_t> data) {
     if (m_popup)

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace framework {
 class CGameApp;
-}
+} // namespace framework
 
 namespace client {
 

@@ -13,10 +13,11 @@
 #include <QAbstractButton>
 #include <QPlainTextEdit>
 
-
 namespace client {
 
-void CLeaveAllowance::Restore(const rules::GameData& data) { m_left = data.chairWord; }
+void CLeaveAllowance::Restore(const rules::GameData& data) {
+    m_left = data.chairWord;
+}
 
 CLeaveRequestDlg::CLeaveRequestDlg(CLeaveAllowance& allowance, LeaveRequestSender sender, QWidget* parent)
     : QDialog(parent), m_allowance(allowance), m_sender(std::move(sender)) {

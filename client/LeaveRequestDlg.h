@@ -11,11 +11,11 @@
 
 namespace framework {
 class CGameApp;
-}
+} // namespace framework
 
 namespace rules {
 struct GameData;
-}
+} // namespace rules
 
 namespace client {
 

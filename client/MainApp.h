@@ -22,11 +22,11 @@ class QWidget;
 
 namespace framework {
 class CGameFrameWnd;
-}
+} // namespace framework
 
 namespace platform {
 class CLobbyLink;
-}
+} // namespace platform
 
 namespace client {
 
@@ -42,7 +42,7 @@ class CMainApp : public framework::CGameApp {
 public:
     // What the tests and the local demo change; the program itself takes the defaults.
     struct Setup {
-        std::string appDir;                                // empty: the executable's folder
+        std::string appDir; // empty: the executable's folder
         std::unique_ptr<platform::SkinLibrary> skinLibrary; // null: the skin library on Qt
     };
 

@@ -38,8 +38,8 @@ int CMainConnection::RequestGameData() {
     net::LogEvent("resynchronising the table with the server's game data");
     if (!SendAndWait(text, GR_REQ_GAME_DATA, framework::BytesOf(body), reply, true) || reply.code != GR_ACK_OK ||
         reply.data.size() < sizeof(rules::GameData)) {
-        net::LogEvent("resynchronisation failed", "reply " + std::to_string(reply.code) + " with " +
-                                                      std::to_string(reply.data.size()) + " bytes");
+        net::LogEvent("resynchronisation failed",
+                      "reply " + std::to_string(reply.code) + " with " + std::to_string(reply.data.size()) + " bytes");
         return 0;
     }
     StoreGameData(framework::ConstBytes(reply.data).first(sizeof(rules::GameData)));

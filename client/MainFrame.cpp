@@ -68,11 +68,10 @@ std::unique_ptr<CMainFrame> CMainFrame::Create(CMainApp& app) {
 void CMainFrame::InitialUpdateFrame() {
     if (m_outerSplitter == nullptr)
         return;
-    for (auto* pane : {static_cast<framework::CGameFormView*>(m_tableView),
-                       static_cast<framework::CGameFormView*>(m_operateView),
-                       static_cast<framework::CGameFormView*>(m_advertView),
-                       static_cast<framework::CGameFormView*>(m_playerView),
-                       dynamic_cast<framework::CGameFormView*>(GetChatColumnPane())}) {
+    for (auto* pane :
+         {static_cast<framework::CGameFormView*>(m_tableView), static_cast<framework::CGameFormView*>(m_operateView),
+          static_cast<framework::CGameFormView*>(m_advertView), static_cast<framework::CGameFormView*>(m_playerView),
+          dynamic_cast<framework::CGameFormView*>(GetChatColumnPane())}) {
         if (pane != nullptr)
             pane->OnInitialUpdate();
     }
@@ -181,7 +180,8 @@ void CMainFrame::OnSkinChanged() {
     platform::SkinLibrary& library = skin->GetLibrary();
     const QImage vertical = library.skinppGetBitmapRes("SplitterVerBK").toImage();
     const QImage horizontal = library.skinppGetBitmapRes("SplitterHorBK").toImage();
-    for (controls::CStyledSplitter* splitter : {m_outerSplitter, static_cast<controls::CStyledSplitter*>(m_rightSplitter)}) {
+    for (controls::CStyledSplitter* splitter :
+         {m_outerSplitter, static_cast<controls::CStyledSplitter*>(m_rightSplitter)}) {
         if (splitter == nullptr)
             continue;
         splitter->SetBarStyle(controls::SPLIT_STYLE_TILED);
@@ -211,10 +211,17 @@ platform::LRESULT CMainFrame::OnMessage(platform::UINT message, platform::WPARAM
     switch (message) {
     case platform::WM_COMMAND:
         switch (platform::LOWORD(wParam)) {
-        case ID_RULES: OnRules(); break;
-        case ID_SETTINGS: OnSettings(); break;
-        case ID_EXIT: OnExit(); break;
-        default: break;
+        case ID_RULES:
+            OnRules();
+            break;
+        case ID_SETTINGS:
+            OnSettings();
+            break;
+        case ID_EXIT:
+            OnExit();
+            break;
+        default:
+            break;
         }
         return 0;
     case framework::WM_GAME_ENTERED:
@@ -295,7 +302,8 @@ platform::LRESULT CMainFrame::OnGameEntered() {
     // Each pane has handled the news before the next hears it.
     for (platform::MessageReceiver* pane :
          {static_cast<platform::MessageReceiver*>(m_chatView), static_cast<platform::MessageReceiver*>(m_operateView),
-          static_cast<platform::MessageReceiver*>(m_playerView), static_cast<platform::MessageReceiver*>(m_tableView)}) {
+          static_cast<platform::MessageReceiver*>(m_playerView),
+          static_cast<platform::MessageReceiver*>(m_tableView)}) {
         if (pane != nullptr)
             platform::SendMessage(pane->GetSafeHwnd(), framework::WM_GAME_ENTERED);
     }

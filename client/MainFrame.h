@@ -12,7 +12,7 @@
 namespace framework {
 class CGameConnection;
 struct PlayerInfo;
-}
+} // namespace framework
 
 namespace client {
 

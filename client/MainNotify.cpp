@@ -61,8 +61,8 @@ CMainNotify::CMainNotify(CMainApp& app, CRoundInfo& round) : CGameNotify(app), m
 CMainNotify::~CMainNotify() = default;
 
 int CMainNotify::OnNotify(std::uint32_t code, framework::ConstBytes data) {
-    const auto entry = std::find_if(kGamePushes.begin(), kGamePushes.end(),
-                                    [code](const GamePushEntry& e) { return e.code == code; });
+    const auto entry =
+        std::find_if(kGamePushes.begin(), kGamePushes.end(), [code](const GamePushEntry& e) { return e.code == code; });
     if (entry == kGamePushes.end())
         return CGameNotify::OnNotify(code, data);
     const PushScope scope(*this, code, data.size());

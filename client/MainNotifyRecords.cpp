@@ -44,8 +44,8 @@ int BoundedCardCount(framework::ConstBytes data, std::size_t countIndex) {
     const std::size_t firstCard = 4 * (countIndex + 1);
     const std::size_t carried = data.size() > firstCard ? (data.size() - firstCard) / 4 : 0;
     const std::int32_t announced = PushInt(data, countIndex);
-    return static_cast<int>(std::clamp<std::int64_t>(announced, 0, std::min<std::int64_t>(rules::kHandSize,
-                                                                                        static_cast<std::int64_t>(carried))));
+    return static_cast<int>(std::clamp<std::int64_t>(
+        announced, 0, std::min<std::int64_t>(rules::kHandSize, static_cast<std::int64_t>(carried))));
 }
 
 std::optional<ReadyPush> ReadyPush::Parse(framework::ConstBytes data) {

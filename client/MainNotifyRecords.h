@@ -110,7 +110,7 @@ struct ChairPush {
 struct PlayerLeftPush {
     int chair = -1;
     bool forced = false;
-    std::int32_t scoreChange = 0;  // negative: what the runaway lost
+    std::int32_t scoreChange = 0; // negative: what the runaway lost
     std::int32_t silverChange = 0;
     static PlayerLeftPush Parse(framework::ConstBytes data);
 };

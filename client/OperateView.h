@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace framework {
 class CSkinCaptionButton;
-}
+} // namespace framework
 
 namespace client {
 

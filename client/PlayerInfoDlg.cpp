@@ -54,7 +54,8 @@ QPixmap DefaultPortrait() {
 
 std::string DisconnectionRateText(const framework::PlayerInfo& player) {
     const std::int64_t games = GamesOf(player);
-    return games == 0 ? "0.00%" : Percent(static_cast<double>(player.disconnections) / static_cast<double>(games) * 100.0);
+    return games == 0 ? "0.00%"
+                      : Percent(static_cast<double>(player.disconnections) / static_cast<double>(games) * 100.0);
 }
 
 std::string WinRateText(const framework::PlayerInfo& player) {
@@ -110,7 +111,8 @@ void CPlayerInfoDlg::LoadPortrait() {
     QImage image;
     if (QFileInfo::exists(file) && image.load(file)) {
         QPixmap portrait = QPixmap::fromImage(image);
-        const QColor mask(kPortraitMaskColor & 0xFF, (kPortraitMaskColor >> 8) & 0xFF, (kPortraitMaskColor >> 16) & 0xFF);
+        const QColor mask(kPortraitMaskColor & 0xFF, (kPortraitMaskColor >> 8) & 0xFF,
+                          (kPortraitMaskColor >> 16) & 0xFF);
         portrait.setMask(QBitmap::fromImage(image.createMaskFromColor(mask.rgb(), Qt::MaskInColor)));
         m_portrait = portrait;
     } else {
@@ -167,17 +169,22 @@ void CPlayerInfoDlg::OnRefresh() {
         grabber->releaseMouse();
     framework::PlaySoundResource(framework::SND_CLICK);
     // The lobby answers with the record again; a lobby that has gone takes nothing.
-    platform::PostMessage(m_app.GetLobbyWnd(), framework::kWmGameLobbyPlayerInfo, platform::ToWParam(m_app.GetMainWnd()),
-                          m_player.userId);
+    platform::PostMessage(m_app.GetLobbyWnd(), framework::kWmGameLobbyPlayerInfo,
+                          platform::ToWParam(m_app.GetMainWnd()), m_player.userId);
 }
 
 platform::LRESULT CPlayerInfoDlg::OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM,
                                             platform::MessageBlockPtr) {
     if (message == platform::WM_COMMAND && platform::HIWORD(wParam) == platform::STN_CLICKED) {
         switch (platform::LOWORD(wParam)) {
-        case resources::IDC_INFO_CLOSE: OnClose(); return 0;
-        case resources::IDC_INFO_REFRESH: OnRefresh(); return 0;
-        default: return 0;
+        case resources::IDC_INFO_CLOSE:
+            OnClose();
+            return 0;
+        case resources::IDC_INFO_REFRESH:
+            OnRefresh();
+            return 0;
+        default:
+            return 0;
         }
     }
     return 0;

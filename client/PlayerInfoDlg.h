@@ -15,7 +15,7 @@
 
 namespace framework {
 class CGameApp;
-}
+} // namespace framework
 
 namespace client {
 

@@ -27,8 +27,7 @@ void CPlayerView::PreparePlayerMenu(int /*row*/, controls::CIconMenu& menu) {
         if (app.GetPlayerChair(userId) == app.GetChairNo())
             state = controls::MF_ENABLED;
         const QString name = CellText(GetRememberedRow(), framework::kColumnName);
-        const std::string text =
-            (IsLookCardAllowed(userId) ? "禁止" : "允许") + name.toStdString() + "看牌";
+        const std::string text = (IsLookCardAllowed(userId) ? "禁止" : "允许") + name.toStdString() + "看牌";
         menu.SetItemText(resources::ID_PLAYER_LOOK_CARDS,
                          QString::fromStdString(std::string(controls::CutToCp936Bytes(text, kLookCardsTextBytes - 1))),
                          controls::MF_BYCOMMAND);

@@ -46,7 +46,9 @@ void CResultDlg::SetScores(const rules::GameResult& result) {
         m_scores[chair] = result.scoreChange[chair];
 }
 
-QWidget* CResultDlg::OkButton() const { return platform::GetDlgItem(this, platform::IDOK); }
+QWidget* CResultDlg::OkButton() const {
+    return platform::GetDlgItem(this, platform::IDOK);
+}
 
 bool CResultDlg::Create() {
     platform::BuildDialog(resources::kResultDialog, this);

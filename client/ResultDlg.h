@@ -16,7 +16,7 @@
 
 namespace framework {
 class CGameApp;
-}
+} // namespace framework
 
 namespace client {
 

@@ -18,7 +18,7 @@ namespace client {
 
 namespace {
 
-constexpr int kLabelBitmap = 290;  // 基： in columns 0 to 39, 分 in the other 34
+constexpr int kLabelBitmap = 290; // 基： in columns 0 to 39, 分 in the other 34
 constexpr int kDigitsBitmap = 278; // digit k at column 30 k, 13 x 21
 constexpr controls::COLORREF kWhite = 0xFFFFFF;
 
@@ -70,9 +70,9 @@ void CRoundInfo::CountTimeout(ITimeoutActions& table) {
     const framework::CGameApp::TimedBoxArgs box{.okText = "确定", .cancelText = "取消"};
     const std::string count = std::to_string(m_timeouts);
     if (m_timeouts == limit - 1) {
-        const std::string text = IsHostedRoom()
-            ? "警告！您已经有" + count + "次自动出牌/放弃，再次出现这种情况，系统将接管牌局！！！"
-            : "警告！您已经有" + count + "次自动出牌/放弃，再次出现这种情况，系统将作断线逃跑处理！！！";
+        const std::string text =
+            IsHostedRoom() ? "警告！您已经有" + count + "次自动出牌/放弃，再次出现这种情况，系统将接管牌局！！！"
+                           : "警告！您已经有" + count + "次自动出牌/放弃，再次出现这种情况，系统将作断线逃跑处理！！！";
         int seconds = 10;
         app.TimedMessageBox(text, seconds, box);
     }

@@ -7,8 +7,7 @@
 
 namespace client {
 
-CRoundInfoBase::CRoundInfoBase(framework::CGameApp& app, framework::CGameTableView* view)
-    : m_app(app), m_view(view) {}
+CRoundInfoBase::CRoundInfoBase(framework::CGameApp& app, framework::CGameTableView* view) : m_app(app), m_view(view) {}
 
 CRoundInfoBase::~CRoundInfoBase() = default;
 
@@ -55,29 +54,46 @@ int CRoundInfoBase::ChairToPosition(int chair) const {
 int CRoundInfoBase::PositionToChair(int position) const {
     const int own = GetOwnChair();
     switch (position) {
-    case POS_BOTTOM: return own;
-    case POS_LEFT: return NextChair(own);
-    case POS_RIGHT: return PrevChair(own);
-    default: return -1;
+    case POS_BOTTOM:
+        return own;
+    case POS_LEFT:
+        return NextChair(own);
+    case POS_RIGHT:
+        return PrevChair(own);
+    default:
+        return -1;
     }
 }
 
 int CRoundInfoBase::NextPosition(int position) {
     switch (position) {
-    case POS_LEFT: return POS_BOTTOM;
-    case POS_BOTTOM: return POS_RIGHT;
-    case POS_RIGHT: return POS_LEFT;
-    default: return POS_LEFT;
+    case POS_LEFT:
+        return POS_BOTTOM;
+    case POS_BOTTOM:
+        return POS_RIGHT;
+    case POS_RIGHT:
+        return POS_LEFT;
+    default:
+        return POS_LEFT;
     }
 }
 
 void CRoundInfoBase::GetNeighbourPositions(int position, int& a, int& b) {
     switch (position) {
     case POS_LEFT:
-    case POS_RIGHT: a = POS_TOP; b = POS_BOTTOM; return;
+    case POS_RIGHT:
+        a = POS_TOP;
+        b = POS_BOTTOM;
+        return;
     case POS_TOP:
-    case POS_BOTTOM: a = POS_LEFT; b = POS_RIGHT; return;
-    default: a = -1; b = -1; return;
+    case POS_BOTTOM:
+        a = POS_LEFT;
+        b = POS_RIGHT;
+        return;
+    default:
+        a = -1;
+        b = -1;
+        return;
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace client {
 
-inline constexpr int kSeatMargin = 24;  // the bars' thickness
+inline constexpr int kSeatMargin = 24; // the bars' thickness
 inline constexpr int kSeatLength = 230; // the bars' length
 inline constexpr int kClockWidth = 30;
 inline constexpr int kClockHeight = 24;

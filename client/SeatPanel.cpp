@@ -54,9 +54,12 @@ const QFont& CSeatPanel::LabelFont(int position) const {
 
 int CSeatPanel::LabelAngle(int position) {
     switch (position) {
-    case POS_LEFT: return 90;
-    case POS_RIGHT: return -90;
-    default: return 0;
+    case POS_LEFT:
+        return 90;
+    case POS_RIGHT:
+        return -90;
+    default:
+        return 0;
     }
 }
 

@@ -25,7 +25,7 @@ class QPainter;
 
 namespace framework {
 class CGameTableView;
-}
+} // namespace framework
 
 namespace client {
 
@@ -44,12 +44,12 @@ public:
 
 struct TurnClock {
     int seconds = 0;
-    int position = 0;  // the position whose turn it is
-    int shown = 0;     // the digits are drawn
-    int warning = 0;   // the last seconds of the own turn sound
-    int freeLead = 0;  // any pattern may lead, and passing is not allowed
-    int active = 0;    // the one-second tick counts down
-    int hosted = 0;    // the system plays for the user after too many time-outs
+    int position = 0; // the position whose turn it is
+    int shown = 0; // the digits are drawn
+    int warning = 0; // the last seconds of the own turn sound
+    int freeLead = 0; // any pattern may lead, and passing is not allowed
+    int active = 0; // the one-second tick counts down
+    int hosted = 0; // the system plays for the user after too many time-outs
 };
 
 struct SeatRecord {

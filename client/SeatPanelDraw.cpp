@@ -39,9 +39,12 @@ QPoint CSeatPanel::OfflinePlace(int position) const {
     const QRect bar = GetSeatRect(position);
     const int middle = bar.top() + bar.height() / 2;
     switch (position) {
-    case POS_LEFT: return QPoint(bar.left() + bar.width() + 13, middle - 22);
-    case POS_RIGHT: return QPoint(bar.left() - 53, middle - 20);
-    default: return {};
+    case POS_LEFT:
+        return QPoint(bar.left() + bar.width() + 13, middle - 22);
+    case POS_RIGHT:
+        return QPoint(bar.left() - 53, middle - 20);
+    default:
+        return {};
     }
 }
 
@@ -80,10 +83,18 @@ void CSeatPanel::DrawSeat(QPainter& painter, int position) {
     const int barBottom = bar.top() + bar.height();
     QPoint at;
     switch (position) {
-    case POS_LEFT: at = QPoint((kSeatMargin + textHeight) / 2, barBottom - 115 - textWidth / 2); break;
-    case POS_TOP: at = QPoint((w - textWidth) / 2, (kSeatMargin - textHeight) / 2); break;
-    case POS_RIGHT: at = QPoint(w - (kSeatMargin + textHeight) / 2, barBottom - 115 + textWidth / 2); break;
-    default: at = QPoint((w - textWidth) / 2, h - (kSeatMargin + textHeight) / 2); break;
+    case POS_LEFT:
+        at = QPoint((kSeatMargin + textHeight) / 2, barBottom - 115 - textWidth / 2);
+        break;
+    case POS_TOP:
+        at = QPoint((w - textWidth) / 2, (kSeatMargin - textHeight) / 2);
+        break;
+    case POS_RIGHT:
+        at = QPoint(w - (kSeatMargin + textHeight) / 2, barBottom - 115 + textWidth / 2);
+        break;
+    default:
+        at = QPoint((w - textWidth) / 2, h - (kSeatMargin + textHeight) / 2);
+        break;
     }
     painter.save();
     painter.setFont(font);

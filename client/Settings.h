@@ -18,10 +18,10 @@ inline constexpr std::int32_t kSortByGroup = 2;
 
 // The settings dialog copies the record as a whole, so every field rides along, SortFlag included.
 struct GameSettings {
-    std::int32_t silence = 0;         // 1: no game sound at all
-    std::int32_t silenceForPass = 0;  // 1: no knock for a pass
-    std::int32_t bankerColor = 0;     // a COLORREF, the banker's seat fill
-    std::int32_t sortFlag = 0;        // kSortDescending, kSortAscending or kSortByGroup
+    std::int32_t silence = 0; // 1: no game sound at all
+    std::int32_t silenceForPass = 0; // 1: no knock for a pass
+    std::int32_t bankerColor = 0; // a COLORREF, the banker's seat fill
+    std::int32_t sortFlag = 0; // kSortDescending, kSortAscending or kSortByGroup
     std::int32_t rejectKanPaiAsk = 0; // 1: onlookers' requests to see the cards are ignored unasked
     bool operator==(const GameSettings&) const = default;
 };

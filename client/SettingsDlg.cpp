@@ -17,11 +17,10 @@ namespace client {
 // that the skin library can be told to leave it alone.
 class CColorSwatch final : public QPushButton, public platform::MessageReceiver {
 public:
-    CColorSwatch(const CSettingsDlg& dialog, QWidget* parent) : QPushButton(parent), m_dialog(dialog) {
-        setFlat(true);
-    }
+    CColorSwatch(const CSettingsDlg& dialog, QWidget* parent) : QPushButton(parent), m_dialog(dialog) { setFlat(true); }
     void SetOwnerDraw() { m_ownerDraw = true; }
-    platform::LRESULT OnMessage(platform::UINT, platform::WPARAM, platform::LPARAM, platform::MessageBlockPtr) override {
+    platform::LRESULT OnMessage(platform::UINT, platform::WPARAM, platform::LPARAM,
+                                platform::MessageBlockPtr) override {
         return 0;
     }
 
@@ -43,12 +42,13 @@ private:
 CSettingsDlg::CSettingsDlg(QWidget* parent, platform::SkinLibrary* skinLibrary)
     : QDialog(parent), m_skinLibrary(skinLibrary), m_chooser(ChooseColorDialog) {
     setModal(true);
-    platform::BuildDialog(resources::kSettingsDialog, this, [this](const platform::DialogItem& item, QWidget* host) -> QWidget* {
-        if (item.id != resources::IDC_BANKER_COLOR)
-            return nullptr;
-        m_swatch = new CColorSwatch(*this, host);
-        return m_swatch;
-    });
+    platform::BuildDialog(resources::kSettingsDialog, this,
+                          [this](const platform::DialogItem& item, QWidget* host) -> QWidget* {
+                              if (item.id != resources::IDC_BANKER_COLOR)
+                                  return nullptr;
+                              m_swatch = new CColorSwatch(*this, host);
+                              return m_swatch;
+                          });
     const auto onClick = [this](int id, void (CSettingsDlg::*handler)()) {
         if (auto* button = qobject_cast<QAbstractButton*>(Item(id)))
             connect(button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });

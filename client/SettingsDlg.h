@@ -15,7 +15,7 @@ class QPainter;
 
 namespace platform {
 class SkinLibrary;
-}
+} // namespace platform
 
 namespace client {
 

@@ -13,10 +13,18 @@ namespace client {
 
 namespace {
 
-QColor Face() { return controls::SysQColor(controls::COLOR_3DFACE); }
-QColor Shadow() { return controls::SysQColor(controls::COLOR_BTNSHADOW); }
-QColor Light() { return controls::SysQColor(controls::COLOR_BTNHIGHLIGHT); }
-QColor TextColor() { return controls::SysQColor(controls::COLOR_BTNTEXT); }
+QColor Face() {
+    return controls::SysQColor(controls::COLOR_3DFACE);
+}
+QColor Shadow() {
+    return controls::SysQColor(controls::COLOR_BTNSHADOW);
+}
+QColor Light() {
+    return controls::SysQColor(controls::COLOR_BTNHIGHLIGHT);
+}
+QColor TextColor() {
+    return controls::SysQColor(controls::COLOR_BTNTEXT);
+}
 
 } // namespace
 
@@ -67,8 +75,12 @@ bool CTabStrip::ArrowsShown() const {
     return (m_style & kStyleAutoScroll) != 0 && kFirstTabX + GetItemCount() * kTabWidth > width();
 }
 
-QRect CTabStrip::RightArrowRect() const { return QRect(width() - kArrowWidth, 0, kArrowWidth, height()); }
-QRect CTabStrip::LeftArrowRect() const { return RightArrowRect().translated(-kArrowWidth, 0); }
+QRect CTabStrip::RightArrowRect() const {
+    return QRect(width() - kArrowWidth, 0, kArrowWidth, height());
+}
+QRect CTabStrip::LeftArrowRect() const {
+    return RightArrowRect().translated(-kArrowWidth, 0);
+}
 
 QRect CTabStrip::GetItemRect(int index) const {
     if (index < m_first || index >= GetItemCount())
@@ -94,7 +106,9 @@ void CTabStrip::ClampFirst() {
     m_first = std::clamp(m_first, 0, std::max(0, GetItemCount() - 1));
 }
 
-void CTabStrip::resizeEvent(QResizeEvent*) { ClampFirst(); }
+void CTabStrip::resizeEvent(QResizeEvent*) {
+    ClampFirst();
+}
 
 void CTabStrip::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
@@ -169,9 +183,9 @@ void CTabStrip::PaintTab(QPainter& painter, int index) const {
     painter.setFont(font);
     painter.setPen(TextColor());
     const QRect textRect = shape.adjusted(3, top ? 1 : 0, -3, top ? 0 : -1);
-    painter.drawText(textRect, Qt::AlignCenter,
-                     painter.fontMetrics().elidedText(m_tabs[static_cast<std::size_t>(index)], Qt::ElideRight,
-                                                      textRect.width()));
+    painter.drawText(
+        textRect, Qt::AlignCenter,
+        painter.fontMetrics().elidedText(m_tabs[static_cast<std::size_t>(index)], Qt::ElideRight, textRect.width()));
 }
 
 void CTabStrip::PaintArrow(QPainter& painter, const QRect& rect, bool left, bool enabled) const {

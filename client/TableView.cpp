@@ -24,8 +24,8 @@ constexpr unsigned kFadePeriodMs = 100;
 constexpr char kNoticePicture[] = "skins\\skin1\\noselected.bmp";
 
 bool IsIconButton(int id) {
-    return (id >= IDC_GROUP_BOMB && id <= IDC_SELECT_SUIT) || id == IDC_SORT_ASCENDING ||
-           id == IDC_SORT_DESCENDING || id == IDC_SORT_GROUP;
+    return (id >= IDC_GROUP_BOMB && id <= IDC_SELECT_SUIT) || id == IDC_SORT_ASCENDING || id == IDC_SORT_DESCENDING ||
+           id == IDC_SORT_GROUP;
 }
 
 QWidget* MakeTableControl(const platform::DialogItem& item, QWidget* parent) {
@@ -44,9 +44,9 @@ struct ButtonLabel {
     const char* text;
 };
 constexpr ButtonLabel kButtonLabels[] = {
-    {IDC_START, "开始"},        {IDC_PLAY, "出牌"},        {IDC_PASS, "不出"},      {IDC_BANKER_1, "选一"},
-    {IDC_BANKER_2, "选二"},     {IDC_BANKER_0, "不选"},    {IDC_AUTO_PLAY_ON, "托管"}, {IDC_AUTO_PLAY_OFF, "取消"},
-    {IDC_SOUND_OFF, "静音"},    {IDC_SOUND_ON, "声音"},
+    {IDC_START, "开始"},     {IDC_PLAY, "出牌"},     {IDC_PASS, "不出"},         {IDC_BANKER_1, "选一"},
+    {IDC_BANKER_2, "选二"},  {IDC_BANKER_0, "不选"}, {IDC_AUTO_PLAY_ON, "托管"}, {IDC_AUTO_PLAY_OFF, "取消"},
+    {IDC_SOUND_OFF, "静音"}, {IDC_SOUND_ON, "声音"},
 };
 
 struct IconName {
@@ -54,10 +54,14 @@ struct IconName {
     const char* file;
 };
 constexpr IconName kIconNames[] = {
-    {IDC_SORT_DESCENDING, "arrow_left.ico"}, {IDC_SORT_ASCENDING, "arrow_right.ico"},
-    {IDC_SORT_GROUP, "count.ico"},           {IDC_SELECT_SUIT, "color.ico"},
-    {IDC_GROUP_1, "Count1.ico"},             {IDC_GROUP_2, "Count2.ico"},
-    {IDC_GROUP_3, "Count3.ico"},             {IDC_GROUP_BOMB, "bomb.ico"},
+    {IDC_SORT_DESCENDING, "arrow_left.ico"},
+    {IDC_SORT_ASCENDING, "arrow_right.ico"},
+    {IDC_SORT_GROUP, "count.ico"},
+    {IDC_SELECT_SUIT, "color.ico"},
+    {IDC_GROUP_1, "Count1.ico"},
+    {IDC_GROUP_2, "Count2.ico"},
+    {IDC_GROUP_3, "Count3.ico"},
+    {IDC_GROUP_BOMB, "bomb.ico"},
 };
 
 QImage IconImage(const QIcon& icon) {
@@ -82,8 +86,9 @@ CTableView::CTableView(CMainApp& app, QWidget* parent)
 
 CTableView::~CTableView() {
     // The card area's timers and the fade die with the window; nothing may call back into a half-gone view.
-    for (const platform::UINT_PTR timer : {platform::UINT_PTR{TIMER_NOTICE_FADE}, TIMER_LOOK_CARDS, TIMER_UNBEATABLE_PASS,
-                                           TIMER_ACT_FOR_CHAIR, TIMER_AUTO_PLAY_STEP, TIMER_OFFLINE_WAIT})
+    for (const platform::UINT_PTR timer :
+         {platform::UINT_PTR{TIMER_NOTICE_FADE}, TIMER_LOOK_CARDS, TIMER_UNBEATABLE_PASS, TIMER_ACT_FOR_CHAIR,
+          TIMER_AUTO_PLAY_STEP, TIMER_OFFLINE_WAIT})
         platform::KillTimer(GetSafeHwnd(), timer);
     StopClock();
     delete m_resultDlg.data();
@@ -121,20 +126,29 @@ void CTableView::BindControls() {
 
 CTableButton* CTableView::BankerButton(int index) const {
     switch (index) {
-    case 0: return m_btnBanker1;
-    case 1: return m_btnBanker2;
-    case 2: return m_btnBanker0;
-    default: return nullptr;
+    case 0:
+        return m_btnBanker1;
+    case 1:
+        return m_btnBanker2;
+    case 2:
+        return m_btnBanker0;
+    default:
+        return nullptr;
     }
 }
 
 controls::CIconButton* CTableView::GroupButton(int index) const {
     switch (index) {
-    case 0: return m_btnGroup1;
-    case 1: return m_btnGroup2;
-    case 2: return m_btnGroup3;
-    case 3: return m_btnGroupBomb;
-    default: return nullptr;
+    case 0:
+        return m_btnGroup1;
+    case 1:
+        return m_btnGroup2;
+    case 2:
+        return m_btnGroup3;
+    case 3:
+        return m_btnGroupBomb;
+    default:
+        return nullptr;
     }
 }
 
@@ -142,10 +156,10 @@ void CTableView::MakeButtonFont() {
     m_buttonFont = QFont(QString::fromStdString(platform::MapFontFamily("楷体_GB2312")));
     m_buttonFont.setPixelSize(16);
     m_buttonFont.setWeight(QFont::Bold);
-    for (QWidget* button : {static_cast<QWidget*>(m_btnStart), static_cast<QWidget*>(m_btnPlay),
-                            static_cast<QWidget*>(m_btnPass), static_cast<QWidget*>(m_btnLookCards),
-                            static_cast<QWidget*>(m_btnBanker0), static_cast<QWidget*>(m_btnBanker2),
-                            static_cast<QWidget*>(m_btnBanker1)}) {
+    for (QWidget* button :
+         {static_cast<QWidget*>(m_btnStart), static_cast<QWidget*>(m_btnPlay), static_cast<QWidget*>(m_btnPass),
+          static_cast<QWidget*>(m_btnLookCards), static_cast<QWidget*>(m_btnBanker0),
+          static_cast<QWidget*>(m_btnBanker2), static_cast<QWidget*>(m_btnBanker1)}) {
         button->setFont(m_buttonFont);
         button->update();
     }
@@ -205,22 +219,53 @@ platform::LRESULT CTableView::OnMessage(platform::UINT message, platform::WPARAM
 
 void CTableView::OnCommand(int id) {
     switch (id) {
-    case IDC_START: OnStart(); break;
-    case IDC_PLAY: PlaySelectedCards(); break;
-    case IDC_PASS: PassTurn(); break;
-    case IDC_BANKER_1: OnBankerChoice(1); break;
-    case IDC_BANKER_2: OnBankerChoice(2); break;
-    case IDC_BANKER_0: OnBankerChoice(0); break;
-    case IDC_LOOK_CARDS: OnLookCardsButton(); break;
-    case IDC_AUTO_PLAY_ON: OnAutoPlayOn(); break;
-    case IDC_AUTO_PLAY_OFF: OnAutoPlayOff(); break;
-    case IDC_SOUND_OFF: OnSoundOff(); break;
-    case IDC_SOUND_ON: OnSoundOn(); break;
-    case IDC_SORT_DESCENDING: OnSortDescending(); break;
-    case IDC_SORT_ASCENDING: OnSortAscending(); break;
-    case IDC_SORT_GROUP: OnSortByGroup(); break;
-    case IDC_SELECT_SUIT: OnSelectSuit(); break;
-    default: break;
+    case IDC_START:
+        OnStart();
+        break;
+    case IDC_PLAY:
+        PlaySelectedCards();
+        break;
+    case IDC_PASS:
+        PassTurn();
+        break;
+    case IDC_BANKER_1:
+        OnBankerChoice(1);
+        break;
+    case IDC_BANKER_2:
+        OnBankerChoice(2);
+        break;
+    case IDC_BANKER_0:
+        OnBankerChoice(0);
+        break;
+    case IDC_LOOK_CARDS:
+        OnLookCardsButton();
+        break;
+    case IDC_AUTO_PLAY_ON:
+        OnAutoPlayOn();
+        break;
+    case IDC_AUTO_PLAY_OFF:
+        OnAutoPlayOff();
+        break;
+    case IDC_SOUND_OFF:
+        OnSoundOff();
+        break;
+    case IDC_SOUND_ON:
+        OnSoundOn();
+        break;
+    case IDC_SORT_DESCENDING:
+        OnSortDescending();
+        break;
+    case IDC_SORT_ASCENDING:
+        OnSortAscending();
+        break;
+    case IDC_SORT_GROUP:
+        OnSortByGroup();
+        break;
+    case IDC_SELECT_SUIT:
+        OnSelectSuit();
+        break;
+    default:
+        break;
     }
 }
 

@@ -29,7 +29,7 @@
 
 namespace controls {
 class CIconButton;
-}
+} // namespace controls
 
 namespace client {
 
@@ -96,10 +96,7 @@ private:
 
 // ---- End of the deal's hooks.
 
-class CTableView : public framework::CGameTableView,
-                   public ISeatHost,
-                   public IHandPushTarget,
-                   public ITimeoutActions {
+class CTableView : public framework::CGameTableView, public ISeatHost, public IHandPushTarget, public ITimeoutActions {
 public:
     explicit CTableView(CMainApp& app, QWidget* parent = nullptr);
     ~CTableView() override;

@@ -15,8 +15,8 @@ namespace client {
 
 namespace {
 
-constexpr platform::DialogTemplate kTableView2Dialog{IDD_TABLE_VIEW2, "", 0, 0, 89, 37,
-                                                     platform::WS_CHILD, 0, "宋体", 9, {}};
+constexpr platform::DialogTemplate kTableView2Dialog{IDD_TABLE_VIEW2,    "", 0,      0, 89, 37,
+                                                     platform::WS_CHILD, 0,  "宋体", 9, {}};
 
 QFont PaneFont(int pixelSize, int weight) {
     QFont font(QString::fromStdString(platform::MapFontFamily("")));

@@ -10,10 +10,10 @@
 
 namespace framework {
 class CGameTableView;
-}
+} // namespace framework
 namespace platform {
 class CardPictureSet;
-}
+} // namespace platform
 
 namespace client {
 

@@ -9,7 +9,7 @@
 
 namespace framework {
 class CGameApp;
-}
+} // namespace framework
 
 namespace client {
 
@@ -33,10 +33,10 @@ bool TickTurnClock(CSeatPanel& seats, framework::CGameApp& app);
 
 enum class ClockExpiry {
     Nothing,
-    ActLater,  // another chair's turn: act for it after kActForChairMs unless the game moves on
-    Remember,  // another chair's turn while no cards are played: only its position is kept
-    PlayLead,  // the own free lead: the lead card goes out, and the time-out counts
-    Pass,      // the own turn against a play: passed, and the time-out counts
+    ActLater, // another chair's turn: act for it after kActForChairMs unless the game moves on
+    Remember, // another chair's turn while no cards are played: only its position is kept
+    PlayLead, // the own free lead: the lead card goes out, and the time-out counts
+    Pass, // the own turn against a play: passed, and the time-out counts
 };
 
 // What a clock that ran out asks of the table. An onlooker, and a clock whose timer no longer runs, ask
@@ -52,6 +52,8 @@ ChairAct DecideActForChair(const TurnClock& clock, int rememberedPosition, bool 
 
 // The offline wait's second: the time-out of the waited-for chair is due whenever the clock stands at 0,
 // and again every second until the server moves the game on.
-inline bool IsOfflineTimeoutDue(const TurnClock& clock) { return clock.seconds == 0; }
+inline bool IsOfflineTimeoutDue(const TurnClock& clock) {
+    return clock.seconds == 0;
+}
 
 } // namespace client

@@ -11,7 +11,9 @@ namespace client {
 namespace {
 
 // The panes beside the table exist only inside the main window; a table shown alone has none.
-CMainFrame* MainFrameOf(CMainApp& app) { return dynamic_cast<CMainFrame*>(app.GetMainFrame()); }
+CMainFrame* MainFrameOf(CMainApp& app) {
+    return dynamic_cast<CMainFrame*>(app.GetMainFrame());
+}
 
 } // namespace
 

@@ -26,8 +26,8 @@ int CTableView::OnSize(int type, int cx, int cy) {
         LayoutControls(cx, cy);
     if (resultShown) {
         const QPoint centre((cx - kResultWidth) / 2, (cy - kResultHeight) / 2);
-        result->setGeometry(QRect(result->parentWidget() == this ? centre : mapToGlobal(centre),
-                                  QSize(kResultWidth, kResultHeight)));
+        result->setGeometry(
+            QRect(result->parentWidget() == this ? centre : mapToGlobal(centre), QSize(kResultWidth, kResultHeight)));
         result->show();
     }
     return 1;

@@ -1,7 +1,7 @@
 #include "client/TableView.h"
 
-#include "client/RoundInfo.h"
 #include "client/MainApp.h"
+#include "client/RoundInfo.h"
 
 #include <QPainter>
 
@@ -24,8 +24,9 @@ void CTableView::OnDraw(QPainter& painter, const QRect& rect) {
         QPainter memory(&offscreen);
         PaintTable(memory, rect);
     }
-    painter.drawPixmap(rect, offscreen, QRectF(QPointF(rect.topLeft()) * devicePixelRatioF(),
-                                               QSizeF(rect.size()) * devicePixelRatioF()));
+    painter.drawPixmap(
+        rect, offscreen,
+        QRectF(QPointF(rect.topLeft()) * devicePixelRatioF(), QSizeF(rect.size()) * devicePixelRatioF()));
     // Skinned controls draw their edges over the table as it now is.
     m_mainApp.GetMainSkin().GetLibrary().skinppSetBackgroundDC(GetSafeHwnd(), &offscreen);
 }

@@ -115,15 +115,24 @@ MarkupTag ParseMarkupTag(std::string_view tag, int maxHeightTwips, bool linksEna
     if (const std::size_t at = FindKey(tag, "e="); at != std::string_view::npos) {
         for (const char letter : TextValue(tag, at)) {
             switch (letter) {
-            case 'u': cf.effects |= CFE_UNDERLINE; break;
-            case 'b': cf.effects |= CFE_BOLD; break;
-            case 'i': cf.effects |= CFE_ITALIC; break;
+            case 'u':
+                cf.effects |= CFE_UNDERLINE;
+                break;
+            case 'b':
+                cf.effects |= CFE_BOLD;
+                break;
+            case 'i':
+                cf.effects |= CFE_ITALIC;
+                break;
             case 'l':
                 if (linksEnabled)
                     cf.effects |= CFE_LINK;
                 break;
-            case 'p': result.format.pFlag = 1; break;
-            default: break;
+            case 'p':
+                result.format.pFlag = 1;
+                break;
+            default:
+                break;
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "controls/ChatRichEdit.h"
-#include "platform/core/FontNames.h"
 #include "controls/QtColors.h"
+#include "platform/core/FontNames.h"
 
 #include "net/PathUtil.h"
 

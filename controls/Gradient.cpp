@@ -37,9 +37,9 @@ std::vector<ColorBand> CGradient::MakeBands(int total, int start, int end, int b
             const int length = intervalEnd - intervalStart;
             const int from = std::max(start - intervalStart, 0);
             const int to = std::min(end - intervalStart, length);
-            const auto part = MakeTwoColorBands(m_stops[static_cast<std::size_t>(i)],
-                                                m_stops[static_cast<std::size_t>(i) + 1], length, from, to,
-                                                perInterval);
+            const auto part =
+                MakeTwoColorBands(m_stops[static_cast<std::size_t>(i)], m_stops[static_cast<std::size_t>(i) + 1],
+                                  length, from, to, perInterval);
             bands.insert(bands.end(), part.begin(), part.end());
         }
         if (intervalEnd >= end)

@@ -36,11 +36,10 @@ public:
     const std::vector<double>& Weights() const { return m_weights; }
 
     // Paints (left, top)-(right, bottom). A length of -1 covers the whole extent.
-    virtual void Draw(QPainter& painter, int left, int top, int right, int bottom, int start = 0,
-                      int length = -1, int rotation = 0);
+    virtual void Draw(QPainter& painter, int left, int top, int right, int bottom, int start = 0, int length = -1,
+                      int rotation = 0);
 
-    virtual std::vector<ColorBand> MakeRotatedBands(int total, int start, int end, int rotation,
-                                                    int bandLimit) const;
+    virtual std::vector<ColorBand> MakeRotatedBands(int total, int start, int end, int rotation, int bandLimit) const;
     virtual std::vector<ColorBand> MakeBands(int total, int start, int end, int bandLimit) const;
     virtual std::vector<ColorBand> MakeTwoColorBands(COLORREF a, COLORREF b, int length, int start, int end,
                                                      int bandLimit) const;

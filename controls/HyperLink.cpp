@@ -88,8 +88,7 @@ void CHyperLink::mouseMoveEvent(QMouseEvent* event) {
 
 void CHyperLink::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-    {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         emit clicked();
         NotifyParent(this, platform::STN_CLICKED);
     }

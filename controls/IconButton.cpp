@@ -1,6 +1,6 @@
 #include "controls/IconButton.h"
-#include "controls/ParentNotify.h"
 #include "controls/ButtonColors.h"
+#include "controls/ParentNotify.h"
 #include "controls/SysColors.h"
 
 #include "platform/ui/PlainText.h"
@@ -38,9 +38,7 @@ int CIconButton::SetIcons(const QImage& hot, const QImage& normal) {
 }
 
 int CIconButton::LoadIcons(int hotId, int normalId) {
-    auto load = [](int id) {
-        return QImage::fromData(platform::LoadResourceData(platform::ResourceType::Icon, id));
-    };
+    auto load = [](int id) { return QImage::fromData(platform::LoadResourceData(platform::ResourceType::Icon, id)); };
     const QImage hot = load(hotId);
     if (normalId == kGreyedIcon)
         return SetIcons(hot, GreyedCopy{});
@@ -150,4 +148,3 @@ bool CIconButton::event(QEvent* event) {
 }
 
 } // namespace controls
-

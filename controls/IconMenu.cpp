@@ -1,6 +1,6 @@
 #include "controls/IconMenu.h"
-#include "platform/core/FontNames.h"
 #include "controls/IconMenuWidget.h"
+#include "platform/core/FontNames.h"
 
 #include "platform/ui/Messages.h"
 

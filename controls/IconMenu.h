@@ -64,7 +64,7 @@ struct IconMenuItem {
     std::uint32_t flags = 0;
     int id = 0;
     CIconMenu* popup = nullptr; // for a popup item; owned by the menu that holds the item
-    QImage image;               // the item's own picture
+    QImage image; // the item's own picture
 
     bool HasImage() const { return imageSource != -1 && !image.isNull(); }
 };

@@ -30,7 +30,6 @@ void DrawRadioDot(QPainter& painter, int x, int y, COLORREF colour) {
     painter.restore();
 }
 
-
 // The greyed look of an item's picture: composed onto the menu colour, everything that is neither the
 // face nor the highlight colour becomes a shadow shape with a highlight copy one pixel right and down.
 void DrawDisabledImage(QPainter& painter, QPoint at, const QImage& image) {

@@ -71,11 +71,14 @@ QSize IconMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* opt
 
 int IconMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     switch (metric) {
-    case PM_MenuPanelWidth: return IconMenuWidget::kFrame;
+    case PM_MenuPanelWidth:
+        return IconMenuWidget::kFrame;
     case PM_MenuHMargin:
     case PM_MenuVMargin:
-    case PM_MenuDesktopFrameWidth: return 0;
-    default: return QProxyStyle::pixelMetric(metric, option, widget);
+    case PM_MenuDesktopFrameWidth:
+        return 0;
+    default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }
 

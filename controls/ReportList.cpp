@@ -17,9 +17,12 @@ constexpr int kMadeWidthRole = Qt::UserRole + 2;
 
 Qt::Alignment AlignmentOf(int format) {
     switch (format & 3) {
-    case LVCFMT_RIGHT: return Qt::AlignRight | Qt::AlignVCenter;
-    case LVCFMT_CENTER: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case LVCFMT_RIGHT:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case LVCFMT_CENTER:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -52,7 +55,8 @@ CReportListCtrl::CReportListCtrl(QWidget* parent) : QTableWidget(parent), m_head
     // A vertical scroll bar coming or going changes the width there is.
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
         if (m_fitColumns)
-            QMetaObject::invokeMethod(this, [this] { FitColumns(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { FitColumns(); }, Qt::QueuedConnection);
     });
 }
 

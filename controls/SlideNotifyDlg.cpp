@@ -24,8 +24,7 @@ constexpr std::array<const char*, 3> kHookProperties = {"kmqtNotifierShowHalfDon
 
 } // namespace
 
-CSlideNotifyDlg::CSlideNotifyDlg()
-    : QDialog(nullptr), m_workArea(ScreenWorkArea()), m_bottom(m_workArea.bottom) {
+CSlideNotifyDlg::CSlideNotifyDlg() : QDialog(nullptr), m_workArea(ScreenWorkArea()), m_bottom(m_workArea.bottom) {
     // Each popup already out pushes the new one 10 pixels further left.
     m_left = m_workArea.right - 10 * NotifiersOnScreen() - 250;
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -69,8 +68,9 @@ bool CSlideNotifyDlg::Popup(const platform::DialogTemplate* dialog, QWidget* kee
     m_gradient.SetDirection(CGradient::TopToBottom);
     m_gradient.SetColors({m_topColor, m_topColor, m_bottomColor});
     if (dialog != nullptr) {
-        platform::BuildDialog(*dialog, this,
-                              [this](const platform::DialogItem& item, QWidget* parent) { return CreateControl(item, parent); });
+        platform::BuildDialog(*dialog, this, [this](const platform::DialogItem& item, QWidget* parent) {
+            return CreateControl(item, parent);
+        });
         // The template's window kind gives way to the popup's own.
         setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     }

@@ -74,7 +74,7 @@ private:
         int ideal = 0;
         int minimum = 0;
         int position = 0; // where the cell starts
-        int size = 0;     // what the layout gave it
+        int size = 0; // what the layout gave it
     };
     struct Hit {
         bool columnBar;

@@ -12,9 +12,9 @@ void CStyledSplitter::paintEvent(QPaintEvent*) {
         OnDrawSplitter(&painter, splitBar, bar);
     for (std::size_t c = 0; c + 1 < m_columns.size(); ++c)
         for (std::size_t r = 0; r + 1 < m_rows.size(); ++r)
-            OnDrawSplitter(&painter, splitIntersection,
-                           QRect(m_columns[c].position + m_columns[c].size, m_rows[r].position + m_rows[r].size,
-                                 kGap, kGap));
+            OnDrawSplitter(
+                &painter, splitIntersection,
+                QRect(m_columns[c].position + m_columns[c].size, m_rows[r].position + m_rows[r].size, kGap, kGap));
     for (int r = 0; r < GetRowCount(); ++r)
         for (int c = 0; c < GetColumnCount(); ++c)
             OnDrawSplitter(&painter, splitBorder, CellRect(r, c));

@@ -28,18 +28,24 @@ constexpr COLORREF GetSysColor(SysColor index) {
     switch (index) {
     case COLOR_MENU:
     case COLOR_BTNFACE:
-    case COLOR_3DLIGHT: return RGB(212, 208, 200);
+    case COLOR_3DLIGHT:
+        return RGB(212, 208, 200);
     case COLOR_WINDOW:
     case COLOR_BTNHIGHLIGHT:
-    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
+    case COLOR_HIGHLIGHTTEXT:
+        return RGB(255, 255, 255);
     case COLOR_WINDOWFRAME:
     case COLOR_MENUTEXT:
     case COLOR_WINDOWTEXT:
-    case COLOR_BTNTEXT: return RGB(0, 0, 0);
-    case COLOR_HIGHLIGHT: return RGB(10, 36, 106);
+    case COLOR_BTNTEXT:
+        return RGB(0, 0, 0);
+    case COLOR_HIGHLIGHT:
+        return RGB(10, 36, 106);
     case COLOR_BTNSHADOW:
-    case COLOR_GRAYTEXT: return RGB(128, 128, 128);
-    case COLOR_3DDKSHADOW: return RGB(64, 64, 64);
+    case COLOR_GRAYTEXT:
+        return RGB(128, 128, 128);
+    case COLOR_3DDKSHADOW:
+        return RGB(64, 64, 64);
     }
     return RGB(0, 0, 0);
 }

@@ -17,8 +17,8 @@ void CAdvertHtmlCtrl::OnBeforeNavigate2(const std::string& url, int flags, const
     CHtmlCtrl::OnBeforeNavigate2(url, flags, targetFrame, postData, headers, cancel);
 }
 
-platform::LRESULT CAdvertHtmlCtrl::OnMessage(platform::UINT message, platform::WPARAM wParam,
-                                             platform::LPARAM lParam, platform::MessageBlockPtr block) {
+platform::LRESULT CAdvertHtmlCtrl::OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
+                                             platform::MessageBlockPtr block) {
     if (message == WM_GAME_URL_COMMAND) {
         // The command was claimed when its link was clicked; carried out here, it is freed on return.
         if (auto* command = platform::BlockAs<CUrlCommand>(block))

@@ -1,9 +1,9 @@
 #include "framework/AllowList.h"
 
+#include "framework/TextUtils.h"
 #include "net/CodecFlags.h"
 #include "net/PacketEncryptor.h"
 #include "net/PacketKey.h"
-#include "framework/TextUtils.h"
 
 #include <QString>
 #include <QUrl>
@@ -112,8 +112,8 @@ std::vector<std::uint8_t> EncipherAllowList(const AllowListKey& key, const std::
         // The stage pads a whole-block input with one more block, which the file does not carry.
         std::vector<std::uint8_t> sealed(net::CPacketEncryptor::OutputLength(kAllowListRecordBytes));
         std::uint32_t written = 0;
-        if (!cipher.Process(key.data(), kAllowListKeyBits, plain.data(), kAllowListRecordBytes, sealed.data(),
-                            &written, net::kCipherAes | net::kStageForward))
+        if (!cipher.Process(key.data(), kAllowListKeyBits, plain.data(), kAllowListRecordBytes, sealed.data(), &written,
+                            net::kCipherAes | net::kStageForward))
             return {};
         file.insert(file.end(), sealed.begin(), sealed.begin() + kAllowListRecordBytes);
     }

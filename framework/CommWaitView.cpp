@@ -4,8 +4,7 @@
 
 namespace framework {
 
-CCommWaitView::CCommWaitView(const std::string& skinIniPath)
-    : m_dialog(std::make_unique<CCommWaitDlg>(skinIniPath)) {}
+CCommWaitView::CCommWaitView(const std::string& skinIniPath) : m_dialog(std::make_unique<CCommWaitDlg>(skinIniPath)) {}
 
 CCommWaitView::~CCommWaitView() = default;
 

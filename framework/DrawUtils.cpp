@@ -33,9 +33,8 @@ int PositiveMod(int value, int modulus) {
 }
 
 double ScreenDpi(bool horizontal) {
-    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
+    const QScreen* screen =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen)
         return 96.0;
     return horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
@@ -61,9 +60,8 @@ void DrawTransparent(QPainter& painter, int x, int y, int width, int height, con
 void DrawMasked(QPainter& painter, int x, int y, int width, int height, const QImage& source, const QImage& mask,
                 int sx, int sy) {
     const QImage maskArea = mask.copy(sx, sy, width, height).convertToFormat(QImage::Format_RGB32);
-    const QImage area = CutOut(source, sx, sy, width, height, [&maskArea](int col, int row, QRgb) {
-        return qGray(maskArea.pixel(col, row)) >= 128;
-    });
+    const QImage area = CutOut(source, sx, sy, width, height,
+                               [&maskArea](int col, int row, QRgb) { return qGray(maskArea.pixel(col, row)) >= 128; });
     painter.drawImage(x, y, area);
 }
 
@@ -72,8 +70,8 @@ void TileBitmap(QPainter& painter, const QRect& rect, const QPixmap* bitmap, COL
         painter.fillRect(rect, controls::ToQColor(fill));
         return;
     }
-    painter.drawTiledPixmap(rect, *bitmap,
-                            QPoint(PositiveMod(rect.left(), bitmap->width()), PositiveMod(rect.top(), bitmap->height())));
+    painter.drawTiledPixmap(
+        rect, *bitmap, QPoint(PositiveMod(rect.left(), bitmap->width()), PositiveMod(rect.top(), bitmap->height())));
 }
 
 int ScaleByDpi(int n, double dpi) {

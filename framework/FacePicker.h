@@ -13,7 +13,7 @@
 
 namespace controls {
 class CIconButton;
-}
+} // namespace controls
 
 namespace framework {
 

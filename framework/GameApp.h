@@ -31,10 +31,10 @@ class CStatusRelay;
 class IStatusView;
 
 // Bits of the room option words.
-inline constexpr std::uint32_t kOptionSilverRoom = 1u << 2;   // word A
+inline constexpr std::uint32_t kOptionSilverRoom = 1u << 2; // word A
 inline constexpr std::uint32_t kOptionLeaveLocked = 1u << 14; // word A: no leaving during a game
-inline constexpr std::uint32_t kOptionAutoReady = 1u << 1;    // word B: ready on arrival
-inline constexpr std::uint32_t kOptionRandomTable = 1u << 6;  // word B
+inline constexpr std::uint32_t kOptionAutoReady = 1u << 1; // word B: ready on arrival
+inline constexpr std::uint32_t kOptionRandomTable = 1u << 6; // word B
 
 // Message box types and answers of ShowMessageBox.
 inline constexpr unsigned MB_OK = 0x0;

@@ -389,9 +389,14 @@ platform::LRESULT CGameChatView::OnMessage(platform::UINT message, platform::WPA
         return 0;
     case platform::WM_COMMAND:
         switch (platform::LOWORD(wParam)) {
-        case kChatInputId: SendChatLine(); return 0;
-        case kFaceButtonId: OnFaceButton(); return 0;
-        default: return 0;
+        case kChatInputId:
+            SendChatLine();
+            return 0;
+        case kFaceButtonId:
+            OnFaceButton();
+            return 0;
+        default:
+            return 0;
         }
     default:
         return CGameFormView::OnMessage(message, wParam, lParam, std::move(block));

@@ -35,13 +35,13 @@ inline constexpr UINT WM_GAME_FACE_CHOSEN = platform::WM_APP + 1463;
 inline constexpr UINT WM_GAME_CHAT_LINK = platform::WM_APP + 1464;
 
 // The colour tags of chat lines: everybody's, and the privileged users' red, bold and large.
-inline constexpr int kChatTextColor = 8421440;     // 0x808040
-inline constexpr int kCallColor = 32768;           // 0x008000
-inline constexpr int kTableColor = 255;            // red
-inline constexpr int kLookOnColor = 2906200;       // 0x2C5858
-inline constexpr int kWelcomeColor = 10715996;     // 0xA3835C
-inline constexpr int kChatLineMaxFontSize = 300;   // twips, for everything players write
-inline constexpr int kNoticeMaxFontSize = 3000;    // twips, for the server's notices
+inline constexpr int kChatTextColor = 8421440; // 0x808040
+inline constexpr int kCallColor = 32768; // 0x008000
+inline constexpr int kTableColor = 255; // red
+inline constexpr int kLookOnColor = 2906200; // 0x2C5858
+inline constexpr int kWelcomeColor = 10715996; // 0xA3835C
+inline constexpr int kChatLineMaxFontSize = 300; // twips, for everything players write
+inline constexpr int kNoticeMaxFontSize = 3000; // twips, for the server's notices
 inline constexpr std::uint32_t kChatSendGapMs = 2000;
 inline constexpr int kChatInputId = 1; // IDOK: Enter in the box sends the line
 inline constexpr int kFaceButtonId = 2;

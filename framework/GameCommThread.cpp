@@ -56,10 +56,9 @@ struct CGameCommThread::State {
             self->started = true;
         }
         self->changed.notify_all();
-        platform::RunMessageLoop([&self](platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
-                                         platform::MessageBlockPtr block) {
-            self->OnMessage(message, wParam, lParam, std::move(block));
-        });
+        platform::RunMessageLoop(
+            [&self](platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
+                    platform::MessageBlockPtr block) { self->OnMessage(message, wParam, lParam, std::move(block)); });
         {
             std::lock_guard guard(self->lock);
             self->ended = true;
@@ -103,8 +102,7 @@ bool CGameCommThread::Stop(std::uint32_t waitMs) {
     if (!m_state->thread.joinable())
         return true;
     platform::PostThreadMessage(GetThreadId(), WM_COMM_QUIT);
-    const bool ended =
-        platform::BlockingWait([this] { return HasEnded(); }, waitMs) == platform::WaitResult::Ready;
+    const bool ended = platform::BlockingWait([this] { return HasEnded(); }, waitMs) == platform::WaitResult::Ready;
     if (ended)
         m_state->thread.join();
     else

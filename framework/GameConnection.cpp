@@ -18,8 +18,8 @@ constexpr std::size_t kProxyTextBytes = 31;
 constexpr std::size_t kServerNameBytes = 31;
 
 std::string ProxyText(const char* key, const std::string& iniPath) {
-    return platform::Cp936ToUtf8(platform::Utf8ToCp936Bounded(
-        platform::GetPrivateProfileString("PROXY", key, "", iniPath), kProxyTextBytes));
+    return platform::Cp936ToUtf8(
+        platform::Utf8ToCp936Bounded(platform::GetPrivateProfileString("PROXY", key, "", iniPath), kProxyTextBytes));
 }
 
 } // namespace
@@ -106,7 +106,8 @@ int CGameConnection::SendAndWait(std::string& text, std::uint32_t code, ConstByt
         if (timedOut) {
             reply.code = GR_ERR_TIMEOUT;
             text = "请求处理超时。";
-            net::LogEvent("request " + std::to_string(code) + " timed out", "no reply in " + std::to_string(waitMs) + " ms");
+            net::LogEvent("request " + std::to_string(code) + " timed out",
+                          "no reply in " + std::to_string(waitMs) + " ms");
         } else {
             text = "请求发送失败。";
             net::LogEvent("request " + std::to_string(code) + " failed", "it could not be sent");

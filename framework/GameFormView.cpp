@@ -6,8 +6,8 @@
 
 #include "controls/QtColors.h"
 #include "controls/SysColors.h"
-#include "platform/ui/SkinLibrary.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SkinLibrary.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -50,22 +50,36 @@ void CGameFrameWnd::ActivateFrame(int showCommand) {
             resize(screen->availableGeometry().size());
     }
     switch (showCommand) {
-    case platform::SW_HIDE: hide(); break;
-    case platform::SW_SHOWMAXIMIZED: showMaximized(); break;
+    case platform::SW_HIDE:
+        hide();
+        break;
+    case platform::SW_SHOWMAXIMIZED:
+        showMaximized();
+        break;
     case platform::SW_SHOWMINIMIZED:
-    case platform::SW_MINIMIZE: showMinimized(); break;
+    case platform::SW_MINIMIZE:
+        showMinimized();
+        break;
     case platform::SW_RESTORE:
-    case platform::SW_SHOWNORMAL: showNormal(); break;
-    default: show(); break;
+    case platform::SW_SHOWNORMAL:
+        showNormal();
+        break;
+    default:
+        show();
+        break;
     }
 }
 
 UINT_PTR& CGameFrameWnd::TimerSlot(UINT_PTR timer) {
     switch (timer) {
-    case TIMER_LOBBY_WATCH: return m_timers[0];
-    case TIMER_NOTICE: return m_timers[1];
-    case TIMER_DELAYED_CLOSE: return m_timers[2];
-    default: return m_timers[3];
+    case TIMER_LOBBY_WATCH:
+        return m_timers[0];
+    case TIMER_NOTICE:
+        return m_timers[1];
+    case TIMER_DELAYED_CLOSE:
+        return m_timers[2];
+    default:
+        return m_timers[3];
     }
 }
 

@@ -24,7 +24,7 @@
 
 namespace platform {
 struct CopyData;
-}
+} // namespace platform
 
 namespace framework {
 

@@ -32,11 +32,21 @@ platform::LRESULT CGameFrameWnd::OnCopyData(platform::HWND, const platform::Copy
         return 0;
     const std::vector<std::uint8_t> plain = DecipherLobbyData(data->bytes);
     switch (kind) {
-    case LOBBY_DATA_TABLE: OnTableData(plain); break;
-    case LOBBY_DATA_ONLOOKER: OnOnlookerData(plain); break;
-    case LOBBY_DATA_ABORT: OnLobbyAbort(plain); break;
-    case LOBBY_DATA_PLAYER_INFO: OnLobbyPlayerInfo(plain); break;
-    default: OnLobbyData(plain); break;
+    case LOBBY_DATA_TABLE:
+        OnTableData(plain);
+        break;
+    case LOBBY_DATA_ONLOOKER:
+        OnOnlookerData(plain);
+        break;
+    case LOBBY_DATA_ABORT:
+        OnLobbyAbort(plain);
+        break;
+    case LOBBY_DATA_PLAYER_INFO:
+        OnLobbyPlayerInfo(plain);
+        break;
+    default:
+        OnLobbyData(plain);
+        break;
     }
     return 0;
 }
@@ -80,7 +90,8 @@ void CGameFrameWnd::OnLobbyAbort(ConstBytes payload) {
 }
 
 void CGameFrameWnd::OnGameAborted(const LobbyAbortRecord& record) {
-    m_app.ShowStatusFor(m_app.GetTables().GetChairDisplayName(record.chair) + "已经退出,游戏结束。", kAbortStatusSeconds);
+    m_app.ShowStatusFor(m_app.GetTables().GetChairDisplayName(record.chair) + "已经退出,游戏结束。",
+                        kAbortStatusSeconds);
     StartFrameTimer(TIMER_DELAYED_CLOSE, kDelayedCloseMs);
 }
 

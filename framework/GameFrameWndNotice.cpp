@@ -17,8 +17,8 @@ namespace framework {
 void CGameFrameWnd::StartNoticeDownload() {
     auto record = std::make_shared<NoticeDownload>();
     record->mainWnd = GetSafeHwnd();
-    record->baseAddress = platform::Cp936ToUtf8(
-        platform::Utf8ToCp936Bounded(m_app.GetTables().Game().NoticeBase(), kNoticeBaseBytes));
+    record->baseAddress =
+        platform::Cp936ToUtf8(platform::Utf8ToCp936Bounded(m_app.GetTables().Game().NoticeBase(), kNoticeBaseBytes));
     const std::string gameId = std::to_string(m_app.GetGameId());
     record->path = "/notify/game/" + gameId + ".txt";
     record->localFile =

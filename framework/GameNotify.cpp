@@ -39,7 +39,8 @@ struct PushEntry {
 constexpr std::array kPushTable = {
     PushEntry{GR_CALL_PLAYER, sizeof(CallRecord),
               [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnCallPlayer); }},
-    PushEntry{GR_CHAT, sizeof(ChatRecord), [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnChat); }},
+    PushEntry{GR_CHAT, sizeof(ChatRecord),
+              [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnChat); }},
     PushEntry{GR_NTF_PLAYER_LEFT, 0, [](CGameNotify& n, ConstBytes d) { return n.OnPlayerLeft(d); }},
     PushEntry{GR_NTF_LEAVE_TABLE, 8 * 4, [](CGameNotify& n, ConstBytes d) { return n.OnLeaveTable(d); }},
     PushEntry{GR_NTF_ENTER_TABLE, sizeof(TableListEntry),
@@ -76,7 +77,8 @@ const ScoresEntry* ScoresRecord::Entries() const {
 ScoresRecord ScoresRecord::Parse(ConstBytes data) {
     ScoresRecord record;
     const std::int32_t announced = WordAt(data, 0);
-    const std::size_t present = data.size() < kScoresHeadBytes ? 0 : (data.size() - kScoresHeadBytes) / sizeof(ScoresEntry);
+    const std::size_t present =
+        data.size() < kScoresHeadBytes ? 0 : (data.size() - kScoresHeadBytes) / sizeof(ScoresEntry);
     record.count = static_cast<std::int32_t>(std::min<std::size_t>(std::max(announced, 0), present));
     const std::size_t used = kScoresHeadBytes + static_cast<std::size_t>(record.count) * sizeof(ScoresEntry);
     record.bytes.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(used, data.size())));
@@ -124,8 +126,8 @@ int CGameNotify::DropPush(const char* why) const {
 
 int CGameNotify::OnNotify(std::uint32_t code, ConstBytes data) {
     const PushScope scope(*this, code, data.size());
-    const auto entry = std::find_if(kPushTable.begin(), kPushTable.end(),
-                                    [code](const PushEntry& e) { return e.code == code; });
+    const auto entry =
+        std::find_if(kPushTable.begin(), kPushTable.end(), [code](const PushEntry& e) { return e.code == code; });
     if (entry == kPushTable.end())
         return DropPush("unknown code");
     if (data.size() < entry->minBytes)
@@ -164,7 +166,8 @@ int CGameNotify::OnScoreOverLimit(ConstBytes data) {
 }
 
 int CGameNotify::OnBoutsOverLimit(ConstBytes data) {
-    ShowPlayerEndingText(data, ("的总局数超出限制(" + std::to_string(WordAt(data, 12)) + "局)，这一桌游戏结束。").c_str());
+    ShowPlayerEndingText(data,
+                         ("的总局数超出限制(" + std::to_string(WordAt(data, 12)) + "局)，这一桌游戏结束。").c_str());
     return 1;
 }
 

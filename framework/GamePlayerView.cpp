@@ -267,9 +267,8 @@ void CGamePlayerView::RefreshScores(ConstBytes scores) {
     if (claimed <= 0)
         return;
     // Only the entries that arrived whole.
-    const std::size_t room = scores.size() / 4 > kScoresFirstEntryWord
-                                 ? (scores.size() / 4 - kScoresFirstEntryWord) / kScoresEntryWords
-                                 : 0;
+    const std::size_t room =
+        scores.size() / 4 > kScoresFirstEntryWord ? (scores.size() / 4 - kScoresFirstEntryWord) / kScoresEntryWords : 0;
     const std::size_t n = std::min(static_cast<std::size_t>(claimed), room);
     for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t userId = WordAt(scores, 4 * (kScoresFirstEntryWord + kScoresEntryWords * i));

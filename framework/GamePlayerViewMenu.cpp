@@ -82,8 +82,8 @@ int CGamePlayerView::ShowPlayerDetails(int row) {
     if (m_list == nullptr || row < 0 || row >= m_list->GetItemCount())
         return 0;
     const auto userId = static_cast<platform::LPARAM>(m_list->GetItemData(row));
-    return platform::PostMessage(GetApp().GetLobbyWnd(), kWmGameLobbyPlayerInfo, platform::ToWParam(GetApp().GetMainWnd()),
-                                 userId)
+    return platform::PostMessage(GetApp().GetLobbyWnd(), kWmGameLobbyPlayerInfo,
+                                 platform::ToWParam(GetApp().GetMainWnd()), userId)
                ? 1
                : 0;
 }

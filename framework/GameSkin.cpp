@@ -56,8 +56,7 @@ void CGameSkin::EnumSkins() {
     // The folder listing comes in no particular order on this system; the menu should not change from one
     // start to the next.
     const QDir skins(QString::fromStdString(SkinsFolder()));
-    const QStringList folders =
-        skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList folders = skins.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     int index = 0;
     for (const QString& folder : folders) {
         const std::string ini = SkinsFolder() + folder.toStdString() + "/skin.ini";

@@ -17,11 +17,11 @@ class QWidget;
 
 namespace controls {
 class CIconMenu;
-}
+} // namespace controls
 
 namespace platform {
 class SkinLibrary;
-}
+} // namespace platform
 
 namespace framework {
 

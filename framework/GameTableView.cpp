@@ -63,10 +63,17 @@ void CGameTableView::SetCursorMode(int mode) {
 
 bool CGameTableView::OnSetCursor() {
     switch (m_cursorMode) {
-    case CURSOR_ARROW: setCursor(Qt::ArrowCursor); break;
-    case CURSOR_HAND: setCursor(Qt::PointingHandCursor); break;
-    case CURSOR_MOVE: setCursor(Qt::SizeAllCursor); break;
-    default: break;
+    case CURSOR_ARROW:
+        setCursor(Qt::ArrowCursor);
+        break;
+    case CURSOR_HAND:
+        setCursor(Qt::PointingHandCursor);
+        break;
+    case CURSOR_MOVE:
+        setCursor(Qt::SizeAllCursor);
+        break;
+    default:
+        break;
     }
     return true;
 }

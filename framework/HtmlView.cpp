@@ -25,7 +25,9 @@ bool IsBlankPage(const QUrl& url) {
     return url.toString().compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0;
 }
 
-std::string AddressText(const QUrl& url) { return url.toString(QUrl::FullyEncoded).toStdString(); }
+std::string AddressText(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
 
 // "Name: value" lines; a line without a name or a colon is left out.
 void AddHeaders(QNetworkRequest& request, const std::string& headers) {
@@ -73,8 +75,8 @@ CHtmlView::~CHtmlView() {
     }
 }
 
-void CHtmlView::Navigate2(const std::string& url, int flags, const std::string& targetFrame,
-                          const std::string& headers, const char* postData, std::size_t postLength) {
+void CHtmlView::Navigate2(const std::string& url, int flags, const std::string& targetFrame, const std::string& headers,
+                          const char* postData, std::size_t postLength) {
     std::string address = url;
     TrimSpaces(address);
     if (ParseWebAddress(address).scheme().isEmpty())
@@ -129,7 +131,8 @@ void CHtmlView::Open(const QUrl& url, const QByteArray& postData, const std::str
         reply = m_network->get(request);
     } else {
         if (!request.header(QNetworkRequest::ContentTypeHeader).isValid())
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArrayLiteral("application/x-www-form-urlencoded"));
         reply = m_network->post(request, postData);
     }
     m_page = reply;

@@ -66,7 +66,8 @@ std::optional<RandomTableRecord> RandomTableRecord::Parse(ConstBytes bytes) {
     const std::size_t present = RecordsPresent(bytes, sizeof(RandomTableHead), head->count, sizeof(TableListEntry));
     const std::size_t count = std::min<std::size_t>(present, kChairCount);
     for (std::size_t i = 0; i < count; ++i) {
-        record.entries.push_back(*ReadRecord<TableListEntry>(bytes, sizeof(RandomTableHead) + i * sizeof(TableListEntry)));
+        record.entries.push_back(
+            *ReadRecord<TableListEntry>(bytes, sizeof(RandomTableHead) + i * sizeof(TableListEntry)));
         record.userIds.push_back(head->userIds[i]);
     }
     // The game's block follows the announced entries; a list cut short leaves none.

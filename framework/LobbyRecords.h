@@ -105,7 +105,7 @@ struct RandomTableRecord {
     // At most 8, and only the entries that lie wholly within the data.
     std::vector<TableListEntry> entries;
     std::vector<std::int32_t> userIds; // as many as entries
-    ConstBytes gameBlock;              // points into the parsed bytes
+    ConstBytes gameBlock; // points into the parsed bytes
 
     static std::optional<RandomTableRecord> Parse(ConstBytes bytes);
 };

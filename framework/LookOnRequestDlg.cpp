@@ -38,8 +38,10 @@ QWidget* CLookOnRequestDlg::CreateControl(const platform::DialogItem& item, QWid
     switch (item.id) {
     case resources::IDC_LOOKON_NAME:
     case resources::IDC_LOOKON_AGREE:
-    case resources::IDC_LOOKON_REFUSE: return new controls::CHyperLink(QString::fromUtf8(item.text), parent);
-    default: return nullptr;
+    case resources::IDC_LOOKON_REFUSE:
+        return new controls::CHyperLink(QString::fromUtf8(item.text), parent);
+    default:
+        return nullptr;
     }
 }
 
@@ -97,8 +99,8 @@ void CLookOnRequestDlg::LoadPortrait() {
         portrait = platform::LoadBitmapResource(resources::IDB_DEFAULT_PORTRAIT);
     // Portraits come in several sizes; the picture keeps its shape inside the control.
     picture->setAlignment(Qt::AlignCenter);
-    picture->setPixmap(portrait.isNull() ? portrait
-                                         : portrait.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setPixmap(
+        portrait.isNull() ? portrait : portrait.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 platform::LRESULT CLookOnRequestDlg::OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,

@@ -12,7 +12,7 @@ class QLabel;
 
 namespace controls {
 class CHyperLink;
-}
+} // namespace controls
 
 namespace framework {
 

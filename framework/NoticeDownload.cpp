@@ -33,7 +33,8 @@ bool WriteWhole(const std::string& file, const QByteArray& bytes) {
 QUrl NoticeAddress(const NoticeDownload& record) {
     // A base that names a scheme of its own must name a web one; the prefix goes only where none is.
     const std::string& base = record.baseAddress;
-    if (base.find("://") != std::string::npos && !StartsWithNoCase(base, "http://") && !StartsWithNoCase(base, "https://"))
+    if (base.find("://") != std::string::npos && !StartsWithNoCase(base, "http://") &&
+        !StartsWithNoCase(base, "https://"))
         return {};
     std::string address = record.baseAddress + "/" + record.path;
     EnsureHttpPrefix(address);
@@ -45,7 +46,8 @@ QUrl NoticeAddress(const NoticeDownload& record) {
 }
 
 bool IsPlainFileIn(const std::string& file, const std::string& folder) {
-    if (folder.empty() || folder.back() != '/' || file.size() <= folder.size() || file.compare(0, folder.size(), folder) != 0)
+    if (folder.empty() || folder.back() != '/' || file.size() <= folder.size() ||
+        file.compare(0, folder.size(), folder) != 0)
         return false;
     const std::string name = file.substr(folder.size());
     return name != "." && name != ".." && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;

@@ -92,7 +92,8 @@ const PlayerInfo* CPlayerTables::Onlooker(int place) const {
 }
 
 bool CPlayerTables::AddOnlooker(const PlayerInfo& record) {
-    const auto free = std::find_if(m_onlookers.begin(), m_onlookers.end(), [](const PlayerInfo& p) { return p.IsEmpty(); });
+    const auto free =
+        std::find_if(m_onlookers.begin(), m_onlookers.end(), [](const PlayerInfo& p) { return p.IsEmpty(); });
     if (free == m_onlookers.end())
         return false;
     *free = record;

@@ -52,8 +52,8 @@ void EnsureHttpPrefix(std::string& address) {
 
 std::string GetWealthTitle(int silver) {
     static constexpr std::array<const char*, 19> kTitles = {
-        "临时工", "合同工", "正式工", "副主管", "主管", "副经理", "经理", "副总经理", "总经理", "副总裁",
-        "总裁", "董事", "副董事长", "董事长", "富豪", "大富豪", "超级富豪", "超级大富豪", "世界首富"};
+        "临时工", "合同工", "正式工",   "副主管", "主管", "副经理", "经理",     "副总经理",   "总经理",  "副总裁",
+        "总裁",   "董事",   "副董事长", "董事长", "富豪", "大富豪", "超级富豪", "超级大富豪", "世界首富"};
     if (silver < 0)
         return "负债";
     if (silver < 100)

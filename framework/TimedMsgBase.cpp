@@ -98,17 +98,22 @@ void CTimedMsgBase::SetIcon(int type) {
         DisableCancel();
         icon = QStyle::SP_MessageBoxInformation;
         break;
-    case MB_ICONASTERISK | MB_OKCANCEL: icon = QStyle::SP_MessageBoxInformation; break;
+    case MB_ICONASTERISK | MB_OKCANCEL:
+        icon = QStyle::SP_MessageBoxInformation;
+        break;
     case MB_ICONHAND:
         DisableCancel();
         icon = QStyle::SP_MessageBoxCritical;
         break;
-    case MB_ICONQUESTION | MB_OKCANCEL: icon = QStyle::SP_MessageBoxQuestion; break;
+    case MB_ICONQUESTION | MB_OKCANCEL:
+        icon = QStyle::SP_MessageBoxQuestion;
+        break;
     case MB_ICONEXCLAMATION:
         DisableCancel();
         icon = QStyle::SP_MessageBoxWarning;
         break;
-    default: return;
+    default:
+        return;
     }
     auto* picture = qobject_cast<QLabel*>(Item(resources::IDC_TIMED_ICON));
     // An icon control takes the icon's own size.
@@ -126,9 +131,9 @@ void CTimedMsgBase::FitText() {
         return;
     const QWidget* message = Item(resources::IDC_TIMED_TEXT);
     // Only the text's own line breaks make lines here, as the box is sized before any wrapping.
-    const QRect measured = QFontMetrics(message->font())
-                               .boundingRect(QRect(0, 0, message->width(), 0), Qt::AlignLeft | Qt::AlignTop,
-                                             DialogText(m_settings.text));
+    const QRect measured =
+        QFontMetrics(message->font())
+            .boundingRect(QRect(0, 0, message->width(), 0), Qt::AlignLeft | Qt::AlignTop, DialogText(m_settings.text));
     if (measured.height() > message->height())
         m_settings.extraHeight = measured.height() - message->height();
 }

@@ -22,14 +22,14 @@ inline constexpr int MB_ICONASTERISK = 0x40;
 
 struct TimedMsgSettings {
     QString text;
-    QString okText;     // empty: the template's "确定"
+    QString okText; // empty: the template's "确定"
     QString cancelText; // empty: the template's "取消"
-    QString caption;    // the application's title; empty keeps the template's
+    QString caption; // the application's title; empty keeps the template's
     int seconds = 10;
     int type = 0; // 0, MB_ICONHAND, MB_ICONQUESTION | MB_OKCANCEL, MB_ICONEXCLAMATION, MB_ICONASTERISK | MB_OKCANCEL
     int extraHeight = 0; // pixels; with both extras 0 the box measures the text itself
     int extraWidth = 0;
-    bool okOnly = false;  // hide Cancel and centre OK
+    bool okOnly = false; // hide Cancel and centre OK
     bool okFocus = false; // the keyboard focus starts on OK
     controls::COLORREF textColor = 0;
 };

@@ -7,14 +7,22 @@
 
 namespace framework {
 
-int CUrlCommand::IsOldScheme() const { return StartsWithNoCase(m_url, "zvrold:") ? 1 : 0; }
-int CUrlCommand::IsNewScheme() const { return StartsWithNoCase(m_url, "zvrnew:") ? 1 : 0; }
+int CUrlCommand::IsOldScheme() const {
+    return StartsWithNoCase(m_url, "zvrold:") ? 1 : 0;
+}
+int CUrlCommand::IsNewScheme() const {
+    return StartsWithNoCase(m_url, "zvrnew:") ? 1 : 0;
+}
 int CUrlCommand::IsBlank() const {
     constexpr std::string_view kBlank = "about:blank";
     return m_url.size() == kBlank.size() && StartsWithNoCase(m_url, kBlank) ? 1 : 0;
 }
-int CUrlCommand::IsHttp() const { return StartsWithNoCase(m_url, "http:") ? 1 : 0; }
-int CUrlCommand::IsAppScheme() const { return StartsWithNoCase(m_url, "zvrapp:") ? 1 : 0; }
+int CUrlCommand::IsHttp() const {
+    return StartsWithNoCase(m_url, "http:") ? 1 : 0;
+}
+int CUrlCommand::IsAppScheme() const {
+    return StartsWithNoCase(m_url, "zvrapp:") ? 1 : 0;
+}
 
 std::string CUrlCommand::GetHttpUrl() const {
     const std::size_t colon = m_url.find(':');

@@ -35,7 +35,8 @@ void CWaitBar::SetColors(COLORREF foreground, COLORREF background) {
 
 void CWaitBar::BuildBands() {
     for (int c = 0; c < 3; ++c)
-        m_steps[c] = static_cast<int>(std::lround((Channel(m_foreground, c) - Channel(m_background, c)) / double(kPeak)));
+        m_steps[c] =
+            static_cast<int>(std::lround((Channel(m_foreground, c) - Channel(m_background, c)) / double(kPeak)));
     m_bands[kPeak] = m_foreground;
     for (int i = kPeak - 1; i >= 0; --i)
         m_bands[i] = StepFrom(m_bands[i + 1]);

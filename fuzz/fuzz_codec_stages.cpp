@@ -12,15 +12,13 @@ namespace {
 constexpr std::uint8_t kKey[16] = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6,
                                    0xab, 0xf7, 0x15, 0x88, 0x09, 0xcf, 0x4f, 0x3c};
 
-bool Same(const net::CByteBuffer& a, const net::CByteBuffer& b)
-{
+bool Same(const net::CByteBuffer& a, const net::CByteBuffer& b) {
     return a.GetSize() == b.GetSize() && (a.GetSize() == 0 || std::memcmp(a.GetData(), b.GetData(), a.GetSize()) == 0);
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Join errors are logged; formatted but kept off the disk here.
     static const bool quiet = (net::InitLog(nullptr, net::kLogCrLf), true);
     (void)quiet;
@@ -35,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::unique_ptr<net::RequestDescriptor> descriptor;
         std::unique_ptr<net::MessageRecord> record;
         if (net::DecodeMessage(data + 1, length, descriptor, record, settings, net::kLargestPiece)) {
-            if (!descriptor || !record || record->GetLength() < 0 || (record->GetLength() == 0) != (record->GetData() == nullptr))
+            if (!descriptor || !record || record->GetLength() < 0 ||
+                (record->GetLength() == 0) != (record->GetData() == nullptr))
                 __builtin_trap();
             net::CByteBuffer encoded;
             if (!net::EncodeMessage(*record, settings, encoded))

@@ -13,8 +13,7 @@ constexpr std::uint8_t kKey[16] = {0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (net::InitLog(nullptr, net::kLogCrLf), true);
     (void)quiet;
     if (size < 3)
@@ -22,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     net::StreamContext context;
     context.socket = 5;
     context.connectionId = 1;
-    context.codec = {kKey, 128, (data[0] & 1) != 0 ? net::kCipherAes : 0u, (data[0] & 2) != 0 ? net::kCompressZlib : 0u};
+    context.codec = {kKey, 128, (data[0] & 1) != 0 ? net::kCipherAes : 0u,
+                     (data[0] & 2) != 0 ? net::kCompressZlib : 0u};
     const std::size_t block = 1 + data[1] % 64 * 64;
     std::int32_t expected = data[2] % 8;
 

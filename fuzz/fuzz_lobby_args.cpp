@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     const std::string again = framework::FormatRelaunchRecord(*args, {1, 2, 3});
     const auto back = framework::ParseLobbyArgs(again, 21430);
-    if (!back || back->port != args->port || back->reentry != args->reentry ||
-        back->userId != args->userId || back->tableNo != args->tableNo || back->chair != args->chair ||
-        back->lobbyWnd != args->lobbyWnd || back->passOn4 != args->passOn4 || back->optionsB != 2)
+    if (!back || back->port != args->port || back->reentry != args->reentry || back->userId != args->userId ||
+        back->tableNo != args->tableNo || back->chair != args->chair || back->lobbyWnd != args->lobbyWnd ||
+        back->passOn4 != args->passOn4 || back->optionsB != 2)
         std::abort();
     return 0;
 }

@@ -14,8 +14,7 @@ using rules::PatternRecord;
 using rules::PlayList;
 
 // Bytes as signed ids: -1 and the cards are the common values, the rest are strays past either end.
-PlayList ListFrom(const std::uint8_t* data, std::size_t size, std::size_t& at)
-{
+PlayList ListFrom(const std::uint8_t* data, std::size_t size, std::size_t& at) {
     PlayList list = rules::EmptyPlayList();
     for (std::size_t i = 0; i < list.size() && at < size; ++i, ++at)
         list[i] = static_cast<std::int8_t>(data[at]);
@@ -28,16 +27,14 @@ public:
     explicit FuzzTable(int bout) { m_boutNumber = bout; }
 };
 
-void Check(bool ok)
-{
+void Check(bool ok) {
     if (!ok)
         __builtin_trap();
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2)
         return 0;
     std::size_t at = 2;

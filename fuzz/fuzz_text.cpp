@@ -12,8 +12,7 @@
 
 namespace {
 
-bool IsValidUtf8(std::string_view text)
-{
+bool IsValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
@@ -30,8 +29,7 @@ bool IsValidUtf8(std::string_view text)
 }
 
 // True when `cut` is a front of `whole` that ends on a character boundary.
-bool EndsOnBoundary(std::string_view whole, std::string_view cut)
-{
+bool EndsOnBoundary(std::string_view whole, std::string_view cut) {
     std::size_t i = 0;
     while (i < cut.size())
         i += platform::IsCp936LeadByte(static_cast<unsigned char>(whole[i])) ? 2 : 1;
@@ -40,8 +38,7 @@ bool EndsOnBoundary(std::string_view whole, std::string_view cut)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::size_t limit = size == 0 ? 0 : data[0] % 64;
 

@@ -7,8 +7,7 @@
 
 namespace net {
 
-bool CBase64::EncodeBytes(const void* bytes, std::size_t length, std::string& text) const
-{
+bool CBase64::EncodeBytes(const void* bytes, std::size_t length, std::string& text) const {
     text.clear();
     if (length == 0) {
         return true;
@@ -18,8 +17,7 @@ bool CBase64::EncodeBytes(const void* bytes, std::size_t length, std::string& te
     }
     // EVP_EncodeBlock writes whole groups with padding and no line breaks, plus a terminating zero.
     std::vector<unsigned char> out((length + 2) / 3 * 4 + 1);
-    const int written =
-        EVP_EncodeBlock(out.data(), static_cast<const unsigned char*>(bytes), static_cast<int>(length));
+    const int written = EVP_EncodeBlock(out.data(), static_cast<const unsigned char*>(bytes), static_cast<int>(length));
     text.assign(reinterpret_cast<const char*>(out.data()), static_cast<std::size_t>(written));
     return true;
 }

@@ -9,8 +9,7 @@ namespace net {
 namespace {
 
 // ceil(n / 1024) * 1024, or 0 when that does not fit the 32-bit capacity.
-std::uint32_t RoundToGranule(std::uint64_t n)
-{
+std::uint32_t RoundToGranule(std::uint64_t n) {
     const std::uint64_t rounded = (n + CByteBuffer::kGranule - 1) / CByteBuffer::kGranule * CByteBuffer::kGranule;
     return rounded > std::numeric_limits<std::uint32_t>::max() ? 0 : static_cast<std::uint32_t>(rounded);
 }
@@ -19,27 +18,22 @@ std::uint32_t RoundToGranule(std::uint64_t n)
 
 CByteBuffer::CByteBuffer(CByteBuffer&& other) noexcept
     : m_block(std::move(other.m_block)), m_size(std::exchange(other.m_size, 0)),
-      m_capacity(std::exchange(other.m_capacity, 0))
-{
-}
+      m_capacity(std::exchange(other.m_capacity, 0)) {}
 
-CByteBuffer& CByteBuffer::operator=(CByteBuffer&& other) noexcept
-{
+CByteBuffer& CByteBuffer::operator=(CByteBuffer&& other) noexcept {
     m_block = std::move(other.m_block);
     m_size = std::exchange(other.m_size, 0);
     m_capacity = std::exchange(other.m_capacity, 0);
     return *this;
 }
 
-void CByteBuffer::Clear()
-{
+void CByteBuffer::Clear() {
     m_size = 0;
     if (m_capacity < kGranule)
         Reserve(kGranule);
 }
 
-std::uint32_t CByteBuffer::Reserve(std::uint64_t n)
-{
+std::uint32_t CByteBuffer::Reserve(std::uint64_t n) {
     if (n <= m_capacity)
         return 0;
     const std::uint32_t capacity = RoundToGranule(n);
@@ -53,8 +47,7 @@ std::uint32_t CByteBuffer::Reserve(std::uint64_t n)
     return capacity;
 }
 
-std::uint32_t CByteBuffer::ReserveForSize(std::uint64_t n)
-{
+std::uint32_t CByteBuffer::ReserveForSize(std::uint64_t n) {
     if (n <= m_size)
         return 0;
     const std::uint32_t capacity = RoundToGranule(n);
@@ -63,8 +56,7 @@ std::uint32_t CByteBuffer::ReserveForSize(std::uint64_t n)
     return Reserve(n);
 }
 
-std::uint32_t CByteBuffer::Append(const void* source, std::uint32_t n)
-{
+std::uint32_t CByteBuffer::Append(const void* source, std::uint32_t n) {
     const std::uint64_t needed = std::uint64_t{m_size} + n;
     if (needed > m_capacity && Reserve(needed) == 0)
         return 0;
@@ -74,8 +66,7 @@ std::uint32_t CByteBuffer::Append(const void* source, std::uint32_t n)
     return n;
 }
 
-std::uint8_t* CByteBuffer::Extend(std::uint32_t n)
-{
+std::uint8_t* CByteBuffer::Extend(std::uint32_t n) {
     const std::uint64_t needed = std::uint64_t{m_size} + n;
     if (needed > std::numeric_limits<std::uint32_t>::max())
         return nullptr;
@@ -87,21 +78,18 @@ std::uint8_t* CByteBuffer::Extend(std::uint32_t n)
     return space;
 }
 
-void CByteBuffer::Truncate(std::uint32_t n)
-{
+void CByteBuffer::Truncate(std::uint32_t n) {
     if (n < m_size)
         m_size = n;
 }
 
-std::unique_ptr<std::uint8_t[]> CByteBuffer::ReleaseBlock()
-{
+std::unique_ptr<std::uint8_t[]> CByteBuffer::ReleaseBlock() {
     m_size = 0;
     m_capacity = 0;
     return std::move(m_block);
 }
 
-std::uint32_t CByteBuffer::Prepend(const void* source, std::uint32_t n)
-{
+std::uint32_t CByteBuffer::Prepend(const void* source, std::uint32_t n) {
     const std::uint64_t needed = std::uint64_t{m_size} + n;
     if (needed > m_capacity && Reserve(needed) == 0)
         return 0;
@@ -113,8 +101,7 @@ std::uint32_t CByteBuffer::Prepend(const void* source, std::uint32_t n)
     return n;
 }
 
-std::uint32_t CByteBuffer::Discard(std::uint32_t n)
-{
+std::uint32_t CByteBuffer::Discard(std::uint32_t n) {
     if (n > m_capacity)
         return 0;
     if (n > m_size)
@@ -126,8 +113,7 @@ std::uint32_t CByteBuffer::Discard(std::uint32_t n)
     return n;
 }
 
-std::uint32_t CByteBuffer::Read(void* destination, std::uint32_t n)
-{
+std::uint32_t CByteBuffer::Read(void* destination, std::uint32_t n) {
     if (n > m_capacity)
         return 0;
     if (n > m_size)

@@ -12,8 +12,7 @@ namespace {
 // On fragment 1 the assembly restarts with the descriptor; every fragment then adds its [L][piece].
 // False when the message would pass the cap.
 bool AppendFragment(CByteBuffer& assembly, const std::uint8_t* frame, const FragmentHeader& header,
-                    const StreamContext& context)
-{
+                    const StreamContext& context) {
     const std::uint8_t* lengthWord = frame + 4 + kFragmentHeaderSize;
     const std::uint32_t length = LoadLe32(lengthWord);
     if (header.index == 1) {
@@ -28,16 +27,15 @@ bool AppendFragment(CByteBuffer& assembly, const std::uint8_t* frame, const Frag
         assembly.Append(bytes, kRequestDescriptorSize);
     }
     // The cap counts the message's own bytes, not the length words around its pieces.
-    const std::uint64_t pieceBytes = std::uint64_t{assembly.GetSize()} - kRequestDescriptorSize -
-                                     4 * std::uint64_t(header.index - 1) + length;
+    const std::uint64_t pieceBytes =
+        std::uint64_t{assembly.GetSize()} - kRequestDescriptorSize - 4 * std::uint64_t(header.index - 1) + length;
     if (pieceBytes > kMaxMessageBytes)
         return false;
     return AppendGrowing(assembly, lengthWord, 4 + length) != 0;
 }
 
 bool Decode(const CByteBuffer& assembly, const StreamContext& context, std::uint32_t largest, bool isReply,
-            std::vector<ReceivedMessage>& out)
-{
+            std::vector<ReceivedMessage>& out) {
     ReceivedMessage message;
     message.isReply = isReply;
     if (!DecodeMessage(assembly.GetData(), assembly.GetSize(), message.descriptor, message.record, context.codec,
@@ -50,31 +48,25 @@ bool Decode(const CByteBuffer& assembly, const StreamContext& context, std::uint
 } // namespace
 
 CFrameAssembler::CFrameAssembler(std::uint32_t largestPiece)
-    : m_largestPiece(largestPiece == 0 || largestPiece > kLargestPiece ? kLargestPiece : largestPiece)
-{
-}
+    : m_largestPiece(largestPiece == 0 || largestPiece > kLargestPiece ? kLargestPiece : largestPiece) {}
 
-bool CFrameAssembler::Append(const void* data, std::uint32_t n)
-{
+bool CFrameAssembler::Append(const void* data, std::uint32_t n) {
     if (m_framingLost)
         return false;
     return n == 0 || AppendGrowing(m_raw, data, n) != 0;
 }
 
 FrameError CFrameAssembler::Feed(const void* data, std::uint32_t n, const StreamContext& context,
-                                 std::vector<ReceivedMessage>& out)
-{
+                                 std::vector<ReceivedMessage>& out) {
     Append(data, n);
     return Process(context, out);
 }
 
-void CFrameAssembler::DiscardBuffered()
-{
+void CFrameAssembler::DiscardBuffered() {
     m_raw.Discard(m_raw.GetSize());
 }
 
-FrameError CFrameAssembler::Process(const StreamContext& context, std::vector<ReceivedMessage>& out)
-{
+FrameError CFrameAssembler::Process(const StreamContext& context, std::vector<ReceivedMessage>& out) {
     if (m_framingLost)
         return FrameError::BadLength;
     while (m_raw.GetSize() > 4) {
@@ -100,8 +92,7 @@ FrameError CFrameAssembler::Process(const StreamContext& context, std::vector<Re
 }
 
 FrameError CFrameAssembler::AcceptFragment(const std::uint8_t* frame, const StreamContext& context,
-                                           std::vector<ReceivedMessage>& out)
-{
+                                           std::vector<ReceivedMessage>& out) {
     const FragmentHeader header = FragmentHeader::Read(frame + 4);
     if (header.kind != kFragmentRequest && header.kind != kFragmentReply)
         return FrameError::BadKind;
@@ -112,16 +103,14 @@ FrameError CFrameAssembler::AcceptFragment(const std::uint8_t* frame, const Stre
     return AcceptReply(header, frame, context, out);
 }
 
-void CFrameAssembler::DropPush()
-{
+void CFrameAssembler::DropPush() {
     m_push.Discard(m_push.GetSize());
     m_pushId = 0;
     m_pushLast = 0;
 }
 
 FrameError CFrameAssembler::AcceptPush(const FragmentHeader& header, const std::uint8_t* frame,
-                                       const StreamContext& context, std::vector<ReceivedMessage>& out)
-{
+                                       const StreamContext& context, std::vector<ReceivedMessage>& out) {
     if (header.index == 1) {
         // A first fragment always starts a push, also one that interrupts another: the server has given
         // up on the old one, and this one would otherwise be lost with it.
@@ -150,8 +139,7 @@ FrameError CFrameAssembler::AcceptPush(const FragmentHeader& header, const std::
 }
 
 FrameError CFrameAssembler::AcceptReply(const FragmentHeader& header, const std::uint8_t* frame,
-                                        const StreamContext& context, std::vector<ReceivedMessage>& out)
-{
+                                        const StreamContext& context, std::vector<ReceivedMessage>& out) {
     std::lock_guard guard(m_replyLock);
     if (m_expectedReply == 0)
         return FrameError::UnexpectedReply;
@@ -183,16 +171,14 @@ FrameError CFrameAssembler::AcceptReply(const FragmentHeader& header, const std:
     return FrameError::None;
 }
 
-void CFrameAssembler::SetExpectedReply(std::int32_t id)
-{
+void CFrameAssembler::SetExpectedReply(std::int32_t id) {
     std::lock_guard guard(m_replyLock);
     m_reply.Discard(m_reply.GetSize());
     m_expectedReply = id;
     m_replyLast = 0;
 }
 
-std::int32_t CFrameAssembler::GetExpectedReply(std::int32_t* lastFragment) const
-{
+std::int32_t CFrameAssembler::GetExpectedReply(std::int32_t* lastFragment) const {
     std::lock_guard guard(m_replyLock);
     if (lastFragment != nullptr)
         *lastFragment = m_replyLast;

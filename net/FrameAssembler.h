@@ -51,8 +51,7 @@ public:
     // Worker thread. Handles every complete frame buffered, stopping after the first failing one; an
     // incomplete frame waits for more bytes.
     FrameError Process(const StreamContext& context, std::vector<ReceivedMessage>& out);
-    FrameError Feed(const void* data, std::uint32_t n, const StreamContext& context,
-                    std::vector<ReceivedMessage>& out);
+    FrameError Feed(const void* data, std::uint32_t n, const StreamContext& context, std::vector<ReceivedMessage>& out);
     // Worker thread. Drops every byte not yet handled (the greeting's).
     void DiscardBuffered();
     std::uint32_t GetBufferedSize() const { return m_raw.GetSize(); }

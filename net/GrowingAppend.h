@@ -10,8 +10,7 @@
 
 namespace net {
 
-inline std::uint32_t AppendGrowing(CByteBuffer& buffer, const void* source, std::uint32_t n)
-{
+inline std::uint32_t AppendGrowing(CByteBuffer& buffer, const void* source, std::uint32_t n) {
     const std::uint64_t needed = std::uint64_t{buffer.GetSize()} + n;
     if (needed > buffer.GetCapacity())
         buffer.Reserve(std::max<std::uint64_t>(needed, std::uint64_t{buffer.GetCapacity()} * 2));

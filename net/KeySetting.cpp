@@ -9,8 +9,7 @@
 namespace net {
 namespace {
 
-int HexDigit(char c)
-{
+int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -22,8 +21,7 @@ int HexDigit(char c)
 
 } // namespace
 
-bool ParseHexKey(std::string_view hex, Key128& key)
-{
+bool ParseHexKey(std::string_view hex, Key128& key) {
     if (hex.size() != 2 * key.size())
         return false;
     Key128 parsed{};
@@ -39,8 +37,7 @@ bool ParseHexKey(std::string_view hex, Key128& key)
 }
 
 Key128 LoadKeySetting(const std::string& iniPath, std::string_view section, std::string_view name,
-                      const Key128& builtIn)
-{
+                      const Key128& builtIn) {
     Key128 key = builtIn;
     const std::string text = platform::GetPrivateProfileString(section, name, "", iniPath);
     // The setting is named, never its value: it is the key, or a slip of one.

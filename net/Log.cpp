@@ -28,15 +28,13 @@ struct LogState {
 
 // Never destroyed: a worker thread that logs after ShutdownLog, or while static objects are torn down at
 // exit, must still find the lock and the buffers.
-LogState& State()
-{
+LogState& State() {
     alignas(LogState) static unsigned char storage[sizeof(LogState)];
     static LogState* const state = std::construct_at(reinterpret_cast<LogState*>(storage));
     return *state;
 }
 
-std::string PathFor(const LogState& state, const std::tm& when)
-{
+std::string PathFor(const LogState& state, const std::tm& when) {
     char date[40];
     std::snprintf(date, sizeof date, "%04d%02d%02d", when.tm_year + 1900, when.tm_mon + 1, when.tm_mday);
     const std::string& dir = state.directory.empty() ? platform::ExecutableDir() : state.directory;
@@ -44,8 +42,7 @@ std::string PathFor(const LogState& state, const std::tm& when)
 }
 
 // True when the file ends in the full mark: the day's later lines are dropped.
-bool EndsFull(std::FILE* file, std::uint64_t size, const std::string& tail)
-{
+bool EndsFull(std::FILE* file, std::uint64_t size, const std::string& tail) {
     if (size < tail.size() || std::fseek(file, static_cast<long>(size - tail.size()), SEEK_SET) != 0)
         return false;
     std::string last(tail.size(), '\0');
@@ -54,8 +51,7 @@ bool EndsFull(std::FILE* file, std::uint64_t size, const std::string& tail)
 
 // Called under the lock only, with the day's file open for reading and appending. False when the line
 // must not be written: the file is full, and the full mark has been written instead if it was not there.
-bool FitsBound(const LogState& state, std::FILE* file, std::uint64_t lineBytes, bool crlf)
-{
+bool FitsBound(const LogState& state, std::FILE* file, std::uint64_t lineBytes, bool crlf) {
     if (std::fseek(file, 0, SEEK_END) != 0)
         return false;
     const long at = std::ftell(file);
@@ -67,22 +63,20 @@ bool FitsBound(const LogState& state, std::FILE* file, std::uint64_t lineBytes, 
     // Room is always kept for the mark, so a full file ends in it.
     if (size + lineBytes + mark.size() <= state.maxFileBytes)
         return true;
-    if (size + mark.size() <= state.maxFileBytes && !EndsFull(file, size, tail) &&
-        std::fseek(file, 0, SEEK_END) == 0)
+    if (size + mark.size() <= state.maxFileBytes && !EndsFull(file, size, tail) && std::fseek(file, 0, SEEK_END) == 0)
         std::fwrite(mark.data(), 1, mark.size(), file);
     return false;
 }
 
 // Called under the lock only.
-void WriteLogLine(LogState& state, const char* text)
-{
+void WriteLogLine(LogState& state, const char* text) {
     const std::tm when = platform::LocalTime();
     const bool crlf = (state.flags & kLogCrLf) != 0;
     // Room is kept for the line end, so a long text is cut rather than losing its CR LF.
     const int room = static_cast<int>(state.line.size()) - (crlf ? 3 : 1);
-    int n = std::snprintf(state.line.data(), static_cast<std::size_t>(room) + 1,
-                          "%04d/%02d/%02d  %02d:%02d:%02d  %s", when.tm_year + 1900, when.tm_mon + 1,
-                          when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec, text);
+    int n =
+        std::snprintf(state.line.data(), static_cast<std::size_t>(room) + 1, "%04d/%02d/%02d  %02d:%02d:%02d  %s",
+                      when.tm_year + 1900, when.tm_mon + 1, when.tm_mday, when.tm_hour, when.tm_min, when.tm_sec, text);
     if (n < 0)
         return;
     if (n > room)
@@ -106,8 +100,7 @@ void WriteLogLine(LogState& state, const char* text)
 
 } // namespace
 
-void InitLog(const char* prefix, std::uint32_t flags, const std::string& directory, std::uint64_t maxFileBytes)
-{
+void InitLog(const char* prefix, std::uint32_t flags, const std::string& directory, std::uint64_t maxFileBytes) {
     LogState& state = State();
     std::lock_guard guard(state.lock);
     state.prefix = prefix != nullptr ? std::string(prefix).substr(0, 259) : std::string("VXLLog");
@@ -118,13 +111,11 @@ void InitLog(const char* prefix, std::uint32_t flags, const std::string& directo
         state.directory += '/';
 }
 
-void ShutdownLog()
-{
+void ShutdownLog() {
     // The lock itself stays; nothing else is torn down, so a late line is still written safely.
 }
 
-void WriteLog(const char* format, ...)
-{
+void WriteLog(const char* format, ...) {
     if (format == nullptr)
         return;
     LogState& state = State();
@@ -136,8 +127,7 @@ void WriteLog(const char* format, ...)
     WriteLogLine(state, state.text.data());
 }
 
-std::string CurrentLogPath()
-{
+std::string CurrentLogPath() {
     LogState& state = State();
     std::lock_guard guard(state.lock);
     return PathFor(state, platform::LocalTime());

@@ -6,7 +6,7 @@
 
 namespace net {
 
-inline constexpr std::uint32_t kLogCrLf = 0x8;       // end every line with CR LF
+inline constexpr std::uint32_t kLogCrLf = 0x8; // end every line with CR LF
 inline constexpr std::uint32_t kLogToFile = 0x80000; // write lines to the file; clear, lines are dropped
 inline constexpr std::uint32_t kLogDefaultFlags = 0x80008;
 inline constexpr char kLogFullLine[] = "log file full: later lines of the day are dropped";

@@ -8,20 +8,16 @@
 
 namespace net {
 
-MessageRecord::MessageRecord(std::uint32_t code, const void* data, std::uint32_t length)
-{
+MessageRecord::MessageRecord(std::uint32_t code, const void* data, std::uint32_t length) {
     header.SetCode(code);
     SetData(data, length);
 }
 
 MessageRecord::MessageRecord(MessageRecord&& other) noexcept
     : header(other.header), m_length(std::exchange(other.m_length, 0)), m_block(std::move(other.m_block)),
-      m_data(std::exchange(other.m_data, nullptr))
-{
-}
+      m_data(std::exchange(other.m_data, nullptr)) {}
 
-MessageRecord& MessageRecord::operator=(MessageRecord&& other) noexcept
-{
+MessageRecord& MessageRecord::operator=(MessageRecord&& other) noexcept {
     header = other.header;
     m_length = std::exchange(other.m_length, 0);
     m_block = std::move(other.m_block);
@@ -29,8 +25,7 @@ MessageRecord& MessageRecord::operator=(MessageRecord&& other) noexcept
     return *this;
 }
 
-bool MessageRecord::SetData(const void* data, std::uint32_t length)
-{
+bool MessageRecord::SetData(const void* data, std::uint32_t length) {
     if (length > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
         return false;
     std::unique_ptr<std::uint8_t[]> block;
@@ -41,8 +36,7 @@ bool MessageRecord::SetData(const void* data, std::uint32_t length)
     return AdoptData(std::move(block), 0, length);
 }
 
-bool MessageRecord::AdoptData(std::unique_ptr<std::uint8_t[]> block, std::uint32_t offset, std::uint32_t length)
-{
+bool MessageRecord::AdoptData(std::unique_ptr<std::uint8_t[]> block, std::uint32_t offset, std::uint32_t length) {
     if (length > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) ||
         (length != 0 && block == nullptr))
         return false;
@@ -54,21 +48,18 @@ bool MessageRecord::AdoptData(std::unique_ptr<std::uint8_t[]> block, std::uint32
     return true;
 }
 
-void MessageRecord::FreeData()
-{
+void MessageRecord::FreeData() {
     m_block.reset();
     m_data = nullptr;
     m_length = 0;
 }
 
-void FreeMessageRecord(MessageRecord* record)
-{
+void FreeMessageRecord(MessageRecord* record) {
     if (record != nullptr)
         record->FreeData();
 }
 
-std::int32_t CopyMessageRecord(MessageRecord& destination, const MessageRecord& source)
-{
+std::int32_t CopyMessageRecord(MessageRecord& destination, const MessageRecord& source) {
     if (&destination == &source)
         return source.GetLength();
     destination.header = source.header;
@@ -76,16 +67,14 @@ std::int32_t CopyMessageRecord(MessageRecord& destination, const MessageRecord& 
     return destination.GetLength();
 }
 
-void WriteRequestDescriptor(const RequestDescriptor& descriptor, std::uint8_t* out)
-{
+void WriteRequestDescriptor(const RequestDescriptor& descriptor, std::uint8_t* out) {
     const std::int32_t words[6] = {descriptor.socket,       descriptor.messageId,   descriptor.needsReply,
                                    descriptor.connectionId, descriptor.reserved[0], descriptor.reserved[1]};
     for (int i = 0; i < 6; ++i)
         StoreLe32(out + 4 * i, static_cast<std::uint32_t>(words[i]));
 }
 
-RequestDescriptor ReadRequestDescriptor(const std::uint8_t* in)
-{
+RequestDescriptor ReadRequestDescriptor(const std::uint8_t* in) {
     RequestDescriptor d;
     d.socket = LoadLe32Signed(in);
     d.messageId = LoadLe32Signed(in + 4);

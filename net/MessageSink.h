@@ -11,7 +11,7 @@ namespace net {
 
 // The codes of the two notices a connection posts, with no data.
 inline constexpr std::uint32_t NET_NOTICE_CLOSED = 1; // the server closed the connection
-inline constexpr std::uint32_t NET_NOTICE_ERROR = 2;  // a socket error or a bad frame
+inline constexpr std::uint32_t NET_NOTICE_ERROR = 2; // a socket error or a bad frame
 
 class IMessageSink {
 public:

@@ -11,8 +11,7 @@ namespace {
 const std::uint8_t kHeadroom[4 + 2 * kStageHeaderSize] = {};
 
 // The buffer becomes the view's bytes; a view into the buffer itself is moved to the front.
-bool Replace(CByteBuffer& buffer, ByteView view)
-{
+bool Replace(CByteBuffer& buffer, ByteView view) {
     CByteBuffer result;
     if (view.size != 0 && result.Append(view.data, view.size) == 0)
         return false;
@@ -22,8 +21,7 @@ bool Replace(CByteBuffer& buffer, ByteView view)
 
 // The plain message [header][u32 length][data] of a decoded stage input, into `record`. When the plain
 // message lies in `block`, the record takes the block over instead of copying its data.
-bool ReadPlainMessage(ByteView plain, MessageRecord& record, std::unique_ptr<std::uint8_t[]> block = nullptr)
-{
+bool ReadPlainMessage(ByteView plain, MessageRecord& record, std::unique_ptr<std::uint8_t[]> block = nullptr) {
     if (plain.size < kPlainHeaderSize)
         return false;
     const std::int32_t length = LoadLe32Signed(plain.data + kMessageHeaderSize);
@@ -43,21 +41,17 @@ bool ReadPlainMessage(ByteView plain, MessageRecord& record, std::unique_ptr<std
 
 CPacketCodec::CPacketCodec(const std::uint8_t* key, int keyBits, std::uint32_t cipherFlags,
                            std::uint32_t compressionFlags)
-    : m_settings{key, keyBits, cipherFlags, compressionFlags}
-{
-}
+    : m_settings{key, keyBits, cipherFlags, compressionFlags} {}
 
 CPacketCodec::CPacketCodec(const CodecSettings& settings) : m_settings(settings) {}
 
 bool CPacketCodec::SetParams(const std::uint8_t* key, int keyBits, std::uint32_t cipherFlags,
-                             std::uint32_t compressionFlags)
-{
+                             std::uint32_t compressionFlags) {
     m_settings = {key, keyBits, cipherFlags, compressionFlags};
     return true;
 }
 
-bool CPacketCodec::Process(CByteBuffer& buffer, int mode)
-{
+bool CPacketCodec::Process(CByteBuffer& buffer, int mode) {
     if (mode == kCodecEncode) {
         // Both headers' room at once: the message moves up once and is then wrapped in place.
         return buffer.Prepend(kHeadroom, 2 * kStageHeaderSize) != 0 &&
@@ -74,8 +68,7 @@ bool CPacketCodec::Process(CByteBuffer& buffer, int mode)
            UnwrapCompressed(inner, plain, inflated, m_compressor) && Replace(buffer, plain);
 }
 
-bool CPacketCodec::CompressStage(CByteBuffer& buffer, int direction)
-{
+bool CPacketCodec::CompressStage(CByteBuffer& buffer, int direction) {
     if (direction == static_cast<int>(kStageForward))
         return buffer.Prepend(kHeadroom, kStageHeaderSize) != 0 &&
                WrapCompressedAt(buffer, kStageHeaderSize, m_settings.compressionFlags, m_compressor);
@@ -92,8 +85,7 @@ bool CPacketCodec::CompressStage(CByteBuffer& buffer, int direction)
     return Replace(buffer, input);
 }
 
-bool CPacketCodec::EncryptStage(CByteBuffer& buffer, int direction)
-{
+bool CPacketCodec::EncryptStage(CByteBuffer& buffer, int direction) {
     if (direction == static_cast<int>(kStageForward))
         return buffer.Prepend(kHeadroom, kStageHeaderSize) != 0 &&
                WrapEncryptedAt(buffer, kStageHeaderSize, m_settings, m_encryptor);
@@ -109,9 +101,8 @@ namespace {
 // The plain message behind `front` bytes of headroom, both stages then wrapped in place: the encoded
 // message ends the buffer and starts 2 stage headers before `front`. `extra` more bytes of room are
 // reserved behind it.
-bool EncodeBehind(const MessageRecord& message, const CodecSettings& settings, std::uint32_t front,
-                  std::uint64_t extra, CByteBuffer& buffer)
-{
+bool EncodeBehind(const MessageRecord& message, const CodecSettings& settings, std::uint32_t front, std::uint64_t extra,
+                  CByteBuffer& buffer) {
     const std::uint32_t length = static_cast<std::uint32_t>(message.GetLength());
     // The cipher's padding block behind: the message is copied here once and then wrapped in place.
     buffer.Reserve(std::uint64_t{front} + kPlainHeaderSize + length + 16 + extra);
@@ -130,8 +121,7 @@ bool EncodeBehind(const MessageRecord& message, const CodecSettings& settings, s
 
 } // namespace
 
-bool EncodeMessage(const MessageRecord& message, const CodecSettings& settings, CByteBuffer& encoded)
-{
+bool EncodeMessage(const MessageRecord& message, const CodecSettings& settings, CByteBuffer& encoded) {
     CByteBuffer plain;
     if (!EncodeBehind(message, settings, 2 * kStageHeaderSize, 0, plain))
         return false;
@@ -140,12 +130,11 @@ bool EncodeMessage(const MessageRecord& message, const CodecSettings& settings, 
 }
 
 bool EncodeMessagePieces(const MessageRecord& message, const CodecSettings& settings, std::uint32_t largest,
-                         CByteBuffer& pieces)
-{
+                         CByteBuffer& pieces) {
     // The encoded size is at most both headers, the plain message and a padding block; its pieces' length
     // words are reserved with it, so that the cut needs no second buffer.
-    const std::uint64_t encoded = 2 * std::uint64_t{kStageHeaderSize} + kPlainHeaderSize +
-                                  static_cast<std::uint32_t>(message.GetLength()) + 16;
+    const std::uint64_t encoded =
+        2 * std::uint64_t{kStageHeaderSize} + kPlainHeaderSize + static_cast<std::uint32_t>(message.GetLength()) + 16;
     if (encoded > 0xFFFFFFFFu)
         return false;
     const std::uint64_t words = 4 * std::uint64_t{PieceCount(static_cast<std::uint32_t>(encoded), largest)};
@@ -158,8 +147,7 @@ bool EncodeMessagePieces(const MessageRecord& message, const CodecSettings& sett
 }
 
 bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, RequestDescriptor& descriptor,
-                   MessageRecord& record, const CodecSettings& settings, std::uint32_t largest)
-{
+                   MessageRecord& record, const CodecSettings& settings, std::uint32_t largest) {
     if (assembled == nullptr || length < kRequestDescriptorSize)
         return false;
     const std::uint8_t* pieces = assembled + kRequestDescriptorSize;
@@ -193,8 +181,7 @@ bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, RequestD
 }
 
 bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, std::unique_ptr<RequestDescriptor>& descriptor,
-                   std::unique_ptr<MessageRecord>& record, const CodecSettings& settings, std::uint32_t largest)
-{
+                   std::unique_ptr<MessageRecord>& record, const CodecSettings& settings, std::uint32_t largest) {
     descriptor.reset();
     record.reset();
     RequestDescriptor readDescriptor;

@@ -24,7 +24,7 @@ inline constexpr int kCodecDecode = 2;
 struct CodecSettings {
     const std::uint8_t* key = nullptr;
     int keyBits = 0;
-    std::uint32_t cipherFlags = 0;      // 0 or kCipherAes
+    std::uint32_t cipherFlags = 0; // 0 or kCipherAes
     std::uint32_t compressionFlags = 0; // 0 or kCompressZlib
 };
 

@@ -17,8 +17,7 @@ constexpr std::uint32_t kInflateOutputBlock = 32768;
 class DeflateStream {
 public:
     DeflateStream() { m_ok = deflateInit(&m_stream, Z_DEFAULT_COMPRESSION) == Z_OK; }
-    ~DeflateStream()
-    {
+    ~DeflateStream() {
         if (m_ok)
             deflateEnd(&m_stream);
     }
@@ -26,8 +25,7 @@ public:
     DeflateStream& operator=(const DeflateStream&) = delete;
 
     // Straight into `out`, one output block at a time, so that nothing is copied after zlib wrote it.
-    bool Run(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out)
-    {
+    bool Run(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out) {
         if (!m_ok)
             return false;
         for (std::uint32_t offset = 0; offset < length;) {
@@ -59,8 +57,7 @@ private:
 class InflateStream {
 public:
     InflateStream() { m_ok = inflateInit(&m_stream) == Z_OK; }
-    ~InflateStream()
-    {
+    ~InflateStream() {
         if (m_ok)
             inflateEnd(&m_stream);
     }
@@ -70,8 +67,7 @@ public:
     // Straight into `out`. An output block is never given more room than the limit leaves plus one byte:
     // that byte is enough to see a stream run past the limit, and a small message is not handed a
     // 32 KiB block.
-    bool Run(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out, std::uint32_t limit)
-    {
+    bool Run(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out, std::uint32_t limit) {
         if (!m_ok)
             return false;
         const std::uint32_t start = out.GetSize();
@@ -111,21 +107,18 @@ private:
 
 } // namespace
 
-bool ZlibCompressBuffer(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out)
-{
+bool ZlibCompressBuffer(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out) {
     DeflateStream stream;
     return stream.Run(data, length, out);
 }
 
-bool ZlibDecompressBuffer(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out, std::uint32_t limit)
-{
+bool ZlibDecompressBuffer(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out, std::uint32_t limit) {
     InflateStream stream;
     return stream.Run(data, length, out, limit);
 }
 
-bool CPacketCompressor::Process(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out,
-                                std::uint32_t flags, std::uint32_t limit)
-{
+bool CPacketCompressor::Process(const std::uint8_t* data, std::uint32_t length, CByteBuffer& out, std::uint32_t flags,
+                                std::uint32_t limit) {
     if ((flags & kCompressZlib) == 0)
         return false;
     if ((flags & kStageForward) != 0)

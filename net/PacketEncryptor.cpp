@@ -10,24 +10,25 @@ namespace {
 
 // Looked up once and then shared read-only by every thread: looking the cipher up by name at each key
 // set-up costs as much as deciphering a small message.
-const EVP_CIPHER* CipherFor(int keyBits)
-{
+const EVP_CIPHER* CipherFor(int keyBits) {
     static const EVP_CIPHER* const aes128 = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
     static const EVP_CIPHER* const aes192 = EVP_CIPHER_fetch(nullptr, "AES-192-ECB", nullptr);
     static const EVP_CIPHER* const aes256 = EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr);
     switch (keyBits) {
-    case 128: return aes128;
-    case 192: return aes192;
-    case 256: return aes256;
-    default: return nullptr;
+    case 128:
+        return aes128;
+    case 192:
+        return aes192;
+    case 256:
+        return aes256;
+    default:
+        return nullptr;
     }
 }
 
 // ECB over whole blocks: with padding off, one update writes exactly `length` bytes.
-bool RunEcb(EVP_CIPHER_CTX* context, const std::uint8_t* in, std::uint8_t* out, std::uint32_t length)
-{
-    if (context == nullptr || length % 16 != 0 ||
-        length > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
+bool RunEcb(EVP_CIPHER_CTX* context, const std::uint8_t* in, std::uint8_t* out, std::uint32_t length) {
+    if (context == nullptr || length % 16 != 0 || length > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
         return false;
     if (length == 0)
         return true;
@@ -38,8 +39,7 @@ bool RunEcb(EVP_CIPHER_CTX* context, const std::uint8_t* in, std::uint8_t* out, 
 
 } // namespace
 
-void CAesCipher::ContextFree::operator()(EVP_CIPHER_CTX* context) const
-{
+void CAesCipher::ContextFree::operator()(EVP_CIPHER_CTX* context) const {
     EVP_CIPHER_CTX_free(context);
 }
 
@@ -47,8 +47,7 @@ CAesCipher::CAesCipher() = default;
 
 CAesCipher::~CAesCipher() = default;
 
-bool CAesCipher::SetKey(const std::uint8_t* key, int keyBits)
-{
+bool CAesCipher::SetKey(const std::uint8_t* key, int keyBits) {
     m_encryptKeyed = false;
     m_decryptKeyed = false;
     m_keyBits = 0;
@@ -59,8 +58,7 @@ bool CAesCipher::SetKey(const std::uint8_t* key, int keyBits)
     return true;
 }
 
-bool CAesCipher::Ready(Context& context, bool encrypt)
-{
+bool CAesCipher::Ready(Context& context, bool encrypt) {
     bool& keyed = encrypt ? m_encryptKeyed : m_decryptKeyed;
     if (keyed)
         return true;
@@ -68,7 +66,8 @@ bool CAesCipher::Ready(Context& context, bool encrypt)
         return false;
     if (!context)
         context.reset(EVP_CIPHER_CTX_new());
-    if (!context || EVP_CipherInit_ex(context.get(), CipherFor(m_keyBits), nullptr, m_key, nullptr, encrypt ? 1 : 0) != 1)
+    if (!context ||
+        EVP_CipherInit_ex(context.get(), CipherFor(m_keyBits), nullptr, m_key, nullptr, encrypt ? 1 : 0) != 1)
         return false;
     // Padding only matters to the final call, which is never made here; decryption would hold each
     // update's last block back for it, encryption keeps nothing back.
@@ -78,29 +77,24 @@ bool CAesCipher::Ready(Context& context, bool encrypt)
     return true;
 }
 
-bool CAesCipher::EncryptBlock(const std::uint8_t in[16], std::uint8_t out[16])
-{
+bool CAesCipher::EncryptBlock(const std::uint8_t in[16], std::uint8_t out[16]) {
     return EncryptEcb(in, out, 16);
 }
 
-bool CAesCipher::DecryptBlock(const std::uint8_t in[16], std::uint8_t out[16])
-{
+bool CAesCipher::DecryptBlock(const std::uint8_t in[16], std::uint8_t out[16]) {
     return DecryptEcb(in, out, 16);
 }
 
-bool CAesCipher::EncryptEcb(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length)
-{
+bool CAesCipher::EncryptEcb(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length) {
     return Ready(m_encrypt, true) && RunEcb(m_encrypt.get(), in, out, length);
 }
 
-bool CAesCipher::DecryptEcb(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length)
-{
+bool CAesCipher::DecryptEcb(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length) {
     return Ready(m_decrypt, false) && RunEcb(m_decrypt.get(), in, out, length);
 }
 
 bool CPacketEncryptor::Process(const std::uint8_t* key, int keyBits, const std::uint8_t* input, std::uint32_t length,
-                               std::uint8_t* output, std::uint32_t* outputLength, std::uint32_t flags)
-{
+                               std::uint8_t* output, std::uint32_t* outputLength, std::uint32_t flags) {
     if ((flags & kCipherAes) == 0 || length > std::numeric_limits<std::uint32_t>::max() - 16)
         return false;
     const bool encrypt = (flags & kStageForward) != 0;

@@ -11,16 +11,14 @@ namespace net {
 
 namespace detail {
 
-void LogBadPieceLength(std::int32_t n)
-{
+void LogBadPieceLength(std::int32_t n) {
     WriteLog("packet length error! len = %ld", static_cast<long>(n));
 }
 
 } // namespace detail
 
 std::uint32_t SplitIntoPieces(const std::uint8_t* source, std::uint32_t length, CByteBuffer& destination,
-                              std::uint32_t largest)
-{
+                              std::uint32_t largest) {
     largest = UsableLargestPiece(largest);
     destination.Clear();
     const std::uint32_t count = PieceCount(length, largest);
@@ -39,13 +37,11 @@ std::uint32_t SplitIntoPieces(const std::uint8_t* source, std::uint32_t length, 
     return count;
 }
 
-std::uint32_t SplitIntoPieces(const CByteBuffer& source, CByteBuffer& destination, std::uint32_t largest)
-{
+std::uint32_t SplitIntoPieces(const CByteBuffer& source, CByteBuffer& destination, std::uint32_t largest) {
     return SplitIntoPieces(source.GetData(), source.GetSize(), destination, largest);
 }
 
-bool SplitIntoPiecesInPlace(CByteBuffer& buffer, std::uint32_t largest, std::uint32_t* count)
-{
+bool SplitIntoPiecesInPlace(CByteBuffer& buffer, std::uint32_t largest, std::uint32_t* count) {
     largest = UsableLargestPiece(largest);
     if (buffer.GetSize() < 4)
         return false;
@@ -82,18 +78,18 @@ bool SplitIntoPiecesInPlace(CByteBuffer& buffer, std::uint32_t largest, std::uin
 }
 
 std::uint32_t JoinPieces(const std::uint8_t* source, std::uint32_t length, CByteBuffer& destination,
-                         std::uint32_t largest)
-{
+                         std::uint32_t largest) {
     std::uint32_t last = 0;
     try {
         destination.Clear();
-        const std::uint32_t count = ForEachPiece(source, length, largest, [&](const std::uint8_t* piece, std::uint32_t n) {
-            last = n;
-            if (n == 0 || AppendGrowing(destination, piece, n) != 0)
-                return true;
-            WriteLog("packet decompose error! len = %ld", static_cast<long>(n));
-            return false;
-        });
+        const std::uint32_t count =
+            ForEachPiece(source, length, largest, [&](const std::uint8_t* piece, std::uint32_t n) {
+                last = n;
+                if (n == 0 || AppendGrowing(destination, piece, n) != 0)
+                    return true;
+                WriteLog("packet decompose error! len = %ld", static_cast<long>(n));
+                return false;
+            });
         return count;
     } catch (const std::bad_alloc&) {
         WriteLog("packet decompose error! len = %ld", static_cast<long>(last));

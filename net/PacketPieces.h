@@ -13,14 +13,12 @@ namespace net {
 inline constexpr std::uint32_t kLargestPiece = 4000;
 
 // A largest size outside 1..4000 counts as 4000.
-constexpr std::uint32_t UsableLargestPiece(std::uint32_t largest)
-{
+constexpr std::uint32_t UsableLargestPiece(std::uint32_t largest) {
     return largest == 0 || largest > kLargestPiece ? kLargestPiece : largest;
 }
 
 // How many pieces `length` bytes make (0 for none).
-constexpr std::uint32_t PieceCount(std::uint32_t length, std::uint32_t largest)
-{
+constexpr std::uint32_t PieceCount(std::uint32_t length, std::uint32_t largest) {
     largest = UsableLargestPiece(largest);
     return length / largest + (length % largest != 0 ? 1 : 0);
 }
@@ -43,8 +41,7 @@ void LogBadPieceLength(std::int32_t n);
 // piece to `take(piece, n)`; a `take` that returns false ends the walk unlogged. The piece count, 0 on
 // failure.
 template <class Take>
-std::uint32_t ForEachPiece(const std::uint8_t* source, std::uint32_t length, std::uint32_t largest, Take&& take)
-{
+std::uint32_t ForEachPiece(const std::uint8_t* source, std::uint32_t length, std::uint32_t largest, Take&& take) {
     largest = UsableLargestPiece(largest);
     std::uint32_t count = 0;
     for (std::uint32_t offset = 0; length - offset > 4; ++count) {

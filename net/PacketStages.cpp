@@ -14,12 +14,11 @@ constexpr std::uint32_t kDirectionBits = kStageForward | kStageReverse;
 
 struct StageHeader {
     std::uint32_t method = 0;
-    std::uint32_t inputLength = 0;   // L
+    std::uint32_t inputLength = 0; // L
     std::uint32_t payloadLength = 0; // P
 };
 
-void WriteStageHeader(std::uint8_t* out, const StageHeader& header)
-{
+void WriteStageHeader(std::uint8_t* out, const StageHeader& header) {
     StoreLe32(out, header.method);
     StoreLe32(out + 4, header.inputLength);
     StoreLe32(out + 8, 0);
@@ -27,15 +26,13 @@ void WriteStageHeader(std::uint8_t* out, const StageHeader& header)
     StoreLe32(out + 16, header.payloadLength);
 }
 
-StageHeader ReadStageHeader(const std::uint8_t* in)
-{
+StageHeader ReadStageHeader(const std::uint8_t* in) {
     return {LoadLe32(in), LoadLe32(in + 4), LoadLe32(in + 16)};
 }
 
 } // namespace
 
-bool WrapStoredAt(CByteBuffer& buffer, std::uint32_t start)
-{
+bool WrapStoredAt(CByteBuffer& buffer, std::uint32_t start) {
     if (start < kStageHeaderSize || start > buffer.GetSize())
         return false;
     const std::uint32_t length = buffer.GetSize() - start;
@@ -43,8 +40,7 @@ bool WrapStoredAt(CByteBuffer& buffer, std::uint32_t start)
     return true;
 }
 
-bool WrapCompressedAt(CByteBuffer& buffer, std::uint32_t start, std::uint32_t flags, CPacketCompressor& compressor)
-{
+bool WrapCompressedAt(CByteBuffer& buffer, std::uint32_t start, std::uint32_t flags, CPacketCompressor& compressor) {
     if (flags == 0 || start < kStageHeaderSize || start > buffer.GetSize())
         return WrapStoredAt(buffer, start);
     const std::uint32_t length = buffer.GetSize() - start;
@@ -60,8 +56,7 @@ bool WrapCompressedAt(CByteBuffer& buffer, std::uint32_t start, std::uint32_t fl
 }
 
 bool WrapEncryptedAt(CByteBuffer& buffer, std::uint32_t start, const CodecSettings& settings,
-                     CPacketEncryptor& encryptor)
-{
+                     CPacketEncryptor& encryptor) {
     const std::uint32_t flags = settings.cipherFlags;
     if (flags == 0 || start < kStageHeaderSize || start > buffer.GetSize())
         return WrapStoredAt(buffer, start);
@@ -81,12 +76,9 @@ bool WrapEncryptedAt(CByteBuffer& buffer, std::uint32_t start, const CodecSettin
 }
 
 CCipherStageReader::CCipherStageReader(const CodecSettings& settings, std::uint32_t stageSize)
-    : m_settings(settings), m_stageSize(stageSize)
-{
-}
+    : m_settings(settings), m_stageSize(stageSize) {}
 
-bool CCipherStageReader::Open()
-{
+bool CCipherStageReader::Open() {
     const StageHeader header = ReadStageHeader(m_header);
     m_bodySize = m_stageSize - kStageHeaderSize;
     m_stored = header.method == 0;
@@ -103,8 +95,7 @@ bool CCipherStageReader::Open()
     return true;
 }
 
-bool CCipherStageReader::Feed(const std::uint8_t* data, std::uint32_t n)
-{
+bool CCipherStageReader::Feed(const std::uint8_t* data, std::uint32_t n) {
     if (m_failed)
         return false;
     if (n == 0)
@@ -156,16 +147,14 @@ bool CCipherStageReader::Feed(const std::uint8_t* data, std::uint32_t n)
     return true;
 }
 
-bool CCipherStageReader::Finish(ByteView& input)
-{
+bool CCipherStageReader::Finish(ByteView& input) {
     if (m_failed || m_headerBytes != kStageHeaderSize || m_written != m_bodySize)
         return false;
     input = {m_body.get(), m_inputLength};
     return true;
 }
 
-bool UnwrapCompressed(ByteView stage, ByteView& input, CByteBuffer& storage, CPacketCompressor& compressor)
-{
+bool UnwrapCompressed(ByteView stage, ByteView& input, CByteBuffer& storage, CPacketCompressor& compressor) {
     if (stage.size < kStageHeaderSize)
         return false;
     const StageHeader header = ReadStageHeader(stage.data);

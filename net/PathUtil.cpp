@@ -7,8 +7,7 @@
 
 namespace net {
 
-std::string ComposePath(std::string_view path, int flags)
-{
+std::string ComposePath(std::string_view path, int flags) {
     const std::size_t slash = path.rfind('/');
     const std::size_t nameBegin = slash == std::string_view::npos ? 0 : slash + 1;
     const std::string_view directory = path.substr(0, nameBegin);
@@ -27,13 +26,11 @@ std::string ComposePath(std::string_view path, int flags)
     return out;
 }
 
-std::string GetModuleDir()
-{
+std::string GetModuleDir() {
     return platform::ExecutableDir();
 }
 
-int PathExists(const std::string& path, bool wantDirectory)
-{
+int PathExists(const std::string& path, bool wantDirectory) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status))

@@ -26,7 +26,7 @@ struct PeerContext {
     MessageRecord reply;
     bool greeted = false;
 
-    std::atomic<std::int32_t> messageIds{0};        // the first message gets 1
+    std::atomic<std::int32_t> messageIds{0}; // the first message gets 1
     std::atomic<std::uint32_t> fragmentSerials{0}; // the first frame gets 1
 
     explicit PeerContext(std::uint32_t largestPiece) : assembler(largestPiece) {}

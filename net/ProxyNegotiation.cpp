@@ -26,28 +26,24 @@ constexpr std::uint8_t kAddressIpv6 = 4;
 // A proxy that never ends its header block must not make us hold an unbounded text.
 constexpr std::size_t kLongestHttpReply = 8192;
 
-void AppendPort(std::vector<std::uint8_t>& bytes, std::uint16_t port)
-{
+void AppendPort(std::vector<std::uint8_t>& bytes, std::uint16_t port) {
     bytes.push_back(static_cast<std::uint8_t>(port >> 8));
     bytes.push_back(static_cast<std::uint8_t>(port));
 }
 
-void AppendAddress(std::vector<std::uint8_t>& bytes, std::uint32_t networkOrder)
-{
+void AppendAddress(std::vector<std::uint8_t>& bytes, std::uint32_t networkOrder) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&networkOrder);
     bytes.insert(bytes.end(), p, p + 4);
 }
 
-bool StartsLike(const std::string& text, const char* prefix)
-{
+bool StartsLike(const std::string& text, const char* prefix) {
     const std::size_t n = std::min(text.size(), std::strlen(prefix));
     return text.compare(0, n, prefix, n) == 0;
 }
 
 } // namespace
 
-bool CProxySocket::SendWhole(const std::vector<std::uint8_t>& bytes)
-{
+bool CProxySocket::SendWhole(const std::vector<std::uint8_t>& bytes) {
     const ssize_t sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent < 0) {
         m_socketError = errno;
@@ -55,8 +51,7 @@ bool CProxySocket::SendWhole(const std::vector<std::uint8_t>& bytes)
     return sent == static_cast<ssize_t>(bytes.size());
 }
 
-void CProxySocket::SendFirstRequest()
-{
+void CProxySocket::SendFirstRequest() {
     const std::uint8_t command = m_pending == ProxyOperation::Bind ? 2 : 1;
     std::vector<std::uint8_t> request;
     switch (m_settings.type) {
@@ -114,8 +109,7 @@ void CProxySocket::SendFirstRequest()
     m_step = 1;
 }
 
-CProxySocket::ReadResult CProxySocket::ReadUpTo(std::size_t total)
-{
+CProxySocket::ReadResult CProxySocket::ReadUpTo(std::size_t total) {
     if (m_receiveBuffer.size() < total) {
         m_receiveBuffer.resize(total);
     }
@@ -135,16 +129,14 @@ CProxySocket::ReadResult CProxySocket::ReadUpTo(std::size_t total)
     return ReadResult::Complete;
 }
 
-void CProxySocket::Fail(int error)
-{
+void CProxySocket::Fail(int error) {
     const ProxyOperation operation = m_pending;
     Close();
     m_lastError = error;
     OnNegotiationFailed(operation);
 }
 
-void CProxySocket::Ready()
-{
+void CProxySocket::Ready() {
     const bool bind = m_pending == ProxyOperation::Bind;
     ResetBuffers();
     ClearState();
@@ -155,8 +147,7 @@ void CProxySocket::Ready()
     }
 }
 
-void CProxySocket::OnReceive(int)
-{
+void CProxySocket::OnReceive(int) {
     if (m_pending == ProxyOperation::None) {
         return;
     }
@@ -186,8 +177,7 @@ void CProxySocket::OnReceive(int)
     }
 }
 
-void CProxySocket::OnSocks4Reply()
-{
+void CProxySocket::OnSocks4Reply() {
     const ReadResult read = ReadUpTo(8);
     if (read == ReadResult::Pending) {
         return;
@@ -219,8 +209,7 @@ void CProxySocket::OnSocks4Reply()
     OnBindReady(address, port);
 }
 
-void CProxySocket::OnSocks5MethodReply()
-{
+void CProxySocket::OnSocks5MethodReply() {
     const ReadResult read = ReadUpTo(2);
     if (read == ReadResult::Pending) {
         return;
@@ -263,8 +252,7 @@ void CProxySocket::OnSocks5MethodReply()
     }
 }
 
-void CProxySocket::OnSocks5AuthReply()
-{
+void CProxySocket::OnSocks5AuthReply() {
     const ReadResult read = ReadUpTo(2);
     if (read == ReadResult::Pending) {
         return;
@@ -279,8 +267,7 @@ void CProxySocket::OnSocks5AuthReply()
     }
 }
 
-bool CProxySocket::SendSocks5Request()
-{
+bool CProxySocket::SendSocks5Request() {
     const std::uint8_t command = m_pending == ProxyOperation::Bind ? 2 : 1;
     std::vector<std::uint8_t> request{kSocks5Version, command, 0};
     if (m_targetAddress != 0) {
@@ -301,8 +288,7 @@ bool CProxySocket::SendSocks5Request()
 
 // Serves the reply to the request (step 3) and, for a bind, the second reply when the connection came
 // (step 4). The bound address has a length of its own for each address type.
-void CProxySocket::OnSocks5Reply()
-{
+void CProxySocket::OnSocks5Reply() {
     if (m_received < 5) {
         const ReadResult head = ReadUpTo(5);
         if (head == ReadResult::Pending) {
@@ -349,8 +335,7 @@ void CProxySocket::OnSocks5Reply()
     OnBindReady(address, port);
 }
 
-void CProxySocket::OnHttpReply()
-{
+void CProxySocket::OnHttpReply() {
     for (;;) {
         char byte = 0;
         const ssize_t got = ::recv(m_socket, &byte, 1, 0);

@@ -18,8 +18,7 @@ namespace {
 
 // The proxy's own address and a target the client resolves itself go through the connection's resolver; an
 // empty name (which that resolver takes for "any address") is no address here.
-bool ResolveIpv4(const std::string& host, in_addr& out)
-{
+bool ResolveIpv4(const std::string& host, in_addr& out) {
     sockaddr_in address{};
     if (host.empty() || ResolveAddress(host, 0, address) == 0)
         return false;
@@ -29,8 +28,7 @@ bool ResolveIpv4(const std::string& host, in_addr& out)
 
 } // namespace
 
-bool IsAcceptableTargetHost(const std::string& host)
-{
+bool IsAcceptableTargetHost(const std::string& host) {
     if (host.empty() || host.size() > 255) {
         return false;
     }
@@ -43,31 +41,26 @@ bool IsAcceptableTargetHost(const std::string& host)
     return true;
 }
 
-CProxySocket::~CProxySocket()
-{
+CProxySocket::~CProxySocket() {
     if (m_socket != -1) {
         ::close(m_socket);
     }
 }
 
-void CProxySocket::SetProxyType(ProxyType type)
-{
+void CProxySocket::SetProxyType(ProxyType type) {
     m_settings.type = type;
 }
 
-void CProxySocket::SetProxy(ProxyType type, const std::string& host, int port)
-{
+void CProxySocket::SetProxy(ProxyType type, const std::string& host, int port) {
     m_settings = ProxySettings{type, host, port, {}, {}, false};
 }
 
 void CProxySocket::SetProxyAuth(ProxyType type, const std::string& host, int port, const std::string& user,
-                                const std::string& password)
-{
+                                const std::string& password) {
     m_settings = ProxySettings{type, host, port, user, password, true};
 }
 
-bool CProxySocket::Create()
-{
+bool CProxySocket::Create() {
     Close();
     m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_socket == -1) {
@@ -77,14 +70,12 @@ bool CProxySocket::Create()
     return true;
 }
 
-bool CProxySocket::ConnectSocketTo(const sockaddr_in& address)
-{
+bool CProxySocket::ConnectSocketTo(const sockaddr_in& address) {
     if (m_socket == -1) {
         m_socketError = EBADF;
         return false;
     }
-    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
-        errno == EINPROGRESS) {
+    if (::connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EINPROGRESS) {
         // Even a connect that went through at once is announced by a writable socket, as it would be
         // when it completes later.
         m_connectInProgress = true;
@@ -95,8 +86,7 @@ bool CProxySocket::ConnectSocketTo(const sockaddr_in& address)
     return false;
 }
 
-bool CProxySocket::ConnectToProxy()
-{
+bool CProxySocket::ConnectToProxy() {
     sockaddr_in proxy{};
     proxy.sin_family = AF_INET;
     proxy.sin_port = htons(static_cast<std::uint16_t>(m_settings.port));
@@ -112,8 +102,7 @@ bool CProxySocket::ConnectToProxy()
     return true;
 }
 
-bool CProxySocket::Connect(const std::string& host, int port)
-{
+bool CProxySocket::Connect(const std::string& host, int port) {
     m_lastError = kProxyErrorNone;
     if (!IsAcceptableTargetHost(host) || port <= 0 || port > 0xFFFF) {
         m_socketError = EINVAL;
@@ -155,8 +144,7 @@ bool CProxySocket::Connect(const std::string& host, int port)
     return true;
 }
 
-bool CProxySocket::ConnectAddr(const sockaddr_in& address)
-{
+bool CProxySocket::ConnectAddr(const sockaddr_in& address) {
     m_lastError = kProxyErrorNone;
     if (m_settings.type == ProxyType::None) {
         return ConnectSocketTo(address);
@@ -170,8 +158,7 @@ bool CProxySocket::ConnectAddr(const sockaddr_in& address)
     return ok;
 }
 
-bool CProxySocket::ListenViaProxy(const sockaddr_in& address)
-{
+bool CProxySocket::ListenViaProxy(const sockaddr_in& address) {
     m_lastError = kProxyErrorNone;
     if (m_settings.type == ProxyType::None || m_settings.type == ProxyType::Http) {
         m_socketError = EINVAL;
@@ -188,8 +175,7 @@ bool CProxySocket::ListenViaProxy(const sockaddr_in& address)
     return true;
 }
 
-bool CProxySocket::Listen()
-{
+bool CProxySocket::Listen() {
     if (::listen(m_socket, 5) != 0) {
         m_socketError = errno;
         return false;
@@ -197,8 +183,7 @@ bool CProxySocket::Listen()
     return true;
 }
 
-bool CProxySocket::Accept(CProxySocket& other)
-{
+bool CProxySocket::Accept(CProxySocket& other) {
     if (m_settings.type != ProxyType::None) {
         other.Close();
         other.m_socket = Detach();
@@ -214,8 +199,7 @@ bool CProxySocket::Accept(CProxySocket& other)
     return true;
 }
 
-long CProxySocket::Send(const void* bytes, std::size_t count, int flags)
-{
+long CProxySocket::Send(const void* bytes, std::size_t count, int flags) {
     if (m_pending != ProxyOperation::None) {
         m_socketError = EWOULDBLOCK;
         return -1;
@@ -228,8 +212,7 @@ long CProxySocket::Send(const void* bytes, std::size_t count, int flags)
     return sent;
 }
 
-long CProxySocket::Receive(void* bytes, std::size_t count, int flags)
-{
+long CProxySocket::Receive(void* bytes, std::size_t count, int flags) {
     if (m_pending != ProxyOperation::None) {
         m_socketError = EWOULDBLOCK;
         return -1;
@@ -242,8 +225,7 @@ long CProxySocket::Receive(void* bytes, std::size_t count, int flags)
     return got;
 }
 
-void CProxySocket::Close()
-{
+void CProxySocket::Close() {
     ResetBuffers();
     ClearState();
     m_connectInProgress = false;
@@ -253,8 +235,7 @@ void CProxySocket::Close()
     }
 }
 
-int CProxySocket::Detach()
-{
+int CProxySocket::Detach() {
     const int socket = m_socket;
     m_socket = -1;
     ResetBuffers();
@@ -263,21 +244,18 @@ int CProxySocket::Detach()
     return socket;
 }
 
-void CProxySocket::ResetBuffers()
-{
+void CProxySocket::ResetBuffers() {
     m_httpReply.clear();
     m_receiveBuffer.clear();
     m_received = 0;
 }
 
-void CProxySocket::ClearState()
-{
+void CProxySocket::ClearState() {
     m_step = 0;
     m_pending = ProxyOperation::None;
 }
 
-bool CProxySocket::PollOnce(int timeoutMs)
-{
+bool CProxySocket::PollOnce(int timeoutMs) {
     if (m_socket == -1) {
         return false;
     }
@@ -306,8 +284,7 @@ bool CProxySocket::PollOnce(int timeoutMs)
     return true;
 }
 
-void CProxySocket::OnConnect(int error)
-{
+void CProxySocket::OnConnect(int error) {
     m_lastError = kProxyErrorNone;
     if (error != 0) {
         m_socketError = error;
@@ -321,12 +298,8 @@ void CProxySocket::OnConnect(int error)
     SendFirstRequest();
 }
 
-void CProxySocket::OnSend(int)
-{
-}
+void CProxySocket::OnSend(int) {}
 
-void CProxySocket::OnAccept(int)
-{
-}
+void CProxySocket::OnAccept(int) {}
 
 } // namespace net

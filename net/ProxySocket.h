@@ -19,12 +19,12 @@ enum class ProxyType : int { None = 0, Socks4 = 1, Socks4a = 2, Socks5 = 3, Http
 
 // The last proxy error of a socket.
 inline constexpr int kProxyErrorNone = 0;
-inline constexpr int kProxyErrorConnect = 1;       // the connect to the proxy failed at once
-inline constexpr int kProxyErrorNegotiation = 2;   // a send or read failed, a reply refused or malformed
+inline constexpr int kProxyErrorConnect = 1; // the connect to the proxy failed at once
+inline constexpr int kProxyErrorNegotiation = 2; // a send or read failed, a reply refused or malformed
 inline constexpr int kProxyErrorSocks5Methods = 3; // not version 5, or none of the offered methods
-inline constexpr int kProxyErrorSocks5Method = 4;  // a method other than none and user/password
-inline constexpr int kProxyErrorSocks5Auth = 5;    // the user/password exchange failed or was refused
-inline constexpr int kProxyErrorSocks5NoAuth = 6;  // user/password asked for, none set
+inline constexpr int kProxyErrorSocks5Method = 4; // a method other than none and user/password
+inline constexpr int kProxyErrorSocks5Auth = 5; // the user/password exchange failed or was refused
+inline constexpr int kProxyErrorSocks5NoAuth = 6; // user/password asked for, none set
 inline constexpr int kProxyErrorSocks4Resolve = 7; // SOCKS4 can't carry a name the client can't resolve
 
 enum class ProxyOperation : std::uint8_t { None = 0, Connect = 1, Bind = 2 };
@@ -136,7 +136,7 @@ private:
     std::string m_httpReply;
     int m_step = 0;
     ProxyOperation m_pending = ProxyOperation::None;
-    std::uint16_t m_targetPort = 0;    // host byte order
+    std::uint16_t m_targetPort = 0; // host byte order
     std::uint32_t m_targetAddress = 0; // network byte order; 0 when the proxy resolves the name
     int m_lastError = kProxyErrorNone;
     ProxySettings m_settings;

@@ -7,8 +7,7 @@
 namespace net {
 
 bool WaitByDeadline(const std::function<bool()>& ready, std::uint32_t timeoutMs,
-                    const std::function<bool(std::uint32_t)>& sleep)
-{
+                    const std::function<bool(std::uint32_t)>& sleep) {
     const std::uint32_t start = platform::GetTickCount();
     for (;;) {
         if (ready()) {
@@ -21,8 +20,7 @@ bool WaitByDeadline(const std::function<bool()>& ready, std::uint32_t timeoutMs,
     }
 }
 
-bool CConditionWait::WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs)
-{
+bool CConditionWait::WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) {
     std::unique_lock lock(m_lock);
     // Woken by Wake(), which a test clock's move also calls.
     return WaitByDeadline(ready, timeoutMs, [&](std::uint32_t remaining) {
@@ -31,8 +29,7 @@ bool CConditionWait::WaitUntil(const std::function<bool()>& ready, std::uint32_t
     });
 }
 
-void CConditionWait::Wake()
-{
+void CConditionWait::Wake() {
     // Taking the lock orders this wake-up after a waiter's look at ready(), so none is lost.
     { std::lock_guard lock(m_lock); }
     m_changed.notify_all();

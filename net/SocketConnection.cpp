@@ -28,8 +28,7 @@ constexpr std::uint32_t kWorkerStartMs = 5100;
 constexpr int kCloseWaitRounds = 300;
 constexpr std::uint32_t kCloseWaitSliceMs = 10;
 
-std::string PeerKey(const char* host, int port)
-{
+std::string PeerKey(const char* host, int port) {
     std::string name = host != nullptr ? host : "";
     if (name.size() > kLongestKeyHost) {
         name.resize(kLongestKeyHost);
@@ -39,8 +38,7 @@ std::string PeerKey(const char* host, int port)
 
 } // namespace
 
-ConnectionLink::~ConnectionLink()
-{
+ConnectionLink::~ConnectionLink() {
     for (const int fd : {requestPoll, workerPoll, replyDone, handOff, wake, socket}) {
         if (fd != -1) {
             ::close(fd);
@@ -48,8 +46,7 @@ ConnectionLink::~ConnectionLink()
     }
 }
 
-bool ConnectionLink::WatchSocket()
-{
+bool ConnectionLink::WatchSocket() {
     requestPoll = ::epoll_create1(EPOLL_CLOEXEC);
     workerPoll = ::epoll_create1(EPOLL_CLOEXEC);
     replyDone = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -69,8 +66,7 @@ bool ConnectionLink::WatchSocket()
            add(workerPoll, handOff, EPOLLIN) && add(workerPoll, socket, EPOLLIN | EPOLLEXCLUSIVE);
 }
 
-void ConnectionLink::Stop()
-{
+void ConnectionLink::Stop() {
     stopping = true;
     const std::uint64_t one = 1;
     if (wake != -1) {
@@ -78,51 +74,42 @@ void ConnectionLink::Stop()
     }
 }
 
-std::int32_t NextConnectionId()
-{
+std::int32_t NextConnectionId() {
     return g_connectionIds.fetch_add(1) + 1;
 }
 
 CSocketConnection::CSocketConnection(const std::uint8_t* key, int keyBits, std::uint32_t cipherFlags,
                                      std::uint32_t compressionFlags, bool checksumAlways, std::uint32_t largestPiece)
     : m_codec{key, keyBits, cipherFlags, compressionFlags}, m_checksumAlways(checksumAlways),
-      m_largestPiece(largestPiece == 0 || largestPiece > kLargestPiece ? kLargestPiece : largestPiece)
-{
-}
+      m_largestPiece(largestPiece == 0 || largestPiece > kLargestPiece ? kLargestPiece : largestPiece) {}
 
-CSocketConnection::~CSocketConnection()
-{
+CSocketConnection::~CSocketConnection() {
     Close();
 }
 
 bool CSocketConnection::SetCodecParams(const std::uint8_t* key, int keyBits, std::uint32_t cipherFlags,
-                                       std::uint32_t compressionFlags)
-{
+                                       std::uint32_t compressionFlags) {
     std::lock_guard lock(m_lock);
     m_codec = CodecSettings{key, keyBits, cipherFlags, compressionFlags};
     return true;
 }
 
-void CSocketConnection::SetRequestWait(IRequestWait* wait)
-{
+void CSocketConnection::SetRequestWait(IRequestWait* wait) {
     m_wait = wait;
 }
 
-bool CSocketConnection::IsConnected() const
-{
+bool CSocketConnection::IsConnected() const {
     return IsSocketConnected(m_socket.load());
 }
 
-std::shared_ptr<ConnectionLink> CSocketConnection::CurrentLink()
-{
+std::shared_ptr<ConnectionLink> CSocketConnection::CurrentLink() {
     std::lock_guard lock(m_lock);
     return m_link;
 }
 
 bool CSocketConnection::Open(const std::string& host, int port, int connectSeconds, IMessageSink* sink,
-                             bool waitGreeting, const void* hello, std::uint32_t helloLength,
-                             std::uint32_t greetingMs, int reserved)
-{
+                             bool waitGreeting, const void* hello, std::uint32_t helloLength, std::uint32_t greetingMs,
+                             int reserved) {
     Close();
     const int socket = CreateSocket(reserved);
     if (socket == -1) {
@@ -133,8 +120,7 @@ bool CSocketConnection::Open(const std::string& host, int port, int connectSecon
 
 bool CSocketConnection::Attach(int socket, IMessageSink* sink, bool waitGreeting, const void* hello,
                                std::uint32_t helloLength, std::uint32_t greetingMs, const std::string& host, int port,
-                               int connectSeconds)
-{
+                               int connectSeconds) {
     Close();
     if (socket < 0) {
         return false;
@@ -143,15 +129,13 @@ bool CSocketConnection::Attach(int socket, IMessageSink* sink, bool waitGreeting
     return DoOpen(socket, sink, waitGreeting, hello, helloLength, greetingMs, host, port, connectSeconds, true);
 }
 
-int CSocketConnection::CreateSocket(int)
-{
+int CSocketConnection::CreateSocket(int) {
     return ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 }
 
 bool CSocketConnection::DoOpen(int socket, IMessageSink* sink, bool waitGreeting, const void* hello,
                                std::uint32_t helloLength, std::uint32_t greetingMs, const std::string& host, int port,
-                               int connectSeconds, bool alreadyConnected)
-{
+                               int connectSeconds, bool alreadyConnected) {
     auto link = std::make_shared<ConnectionLink>();
     link->socket = socket;
     link->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -199,8 +183,7 @@ bool CSocketConnection::DoOpen(int socket, IMessageSink* sink, bool waitGreeting
     return true;
 }
 
-bool CSocketConnection::ConnectSocket(const std::string& host, int port, int seconds, bool alreadyConnected)
-{
+bool CSocketConnection::ConnectSocket(const std::string& host, int port, int seconds, bool alreadyConnected) {
     if (alreadyConnected) {
         return true;
     }
@@ -236,8 +219,7 @@ bool CSocketConnection::ConnectSocket(const std::string& host, int port, int sec
     }
 }
 
-void CSocketConnection::Close()
-{
+void CSocketConnection::Close() {
     const std::shared_ptr<ConnectionLink> link = CurrentLink();
     if (link) {
         link->Stop();
@@ -272,14 +254,12 @@ void CSocketConnection::Close()
     FreePeers();
 }
 
-bool CSocketConnection::CreatePeer(const std::string& host, int port)
-{
+bool CSocketConnection::CreatePeer(const std::string& host, int port) {
     AddPeer(host, port, std::make_shared<PeerContext>(m_largestPiece));
     return true;
 }
 
-std::shared_ptr<PeerContext> CSocketConnection::FindPeer(const char* host, int port, std::string* key)
-{
+std::shared_ptr<PeerContext> CSocketConnection::FindPeer(const char* host, int port, std::string* key) {
     const std::string wanted = PeerKey(host, port);
     std::lock_guard lock(m_lock);
     const auto found = m_peers.find(wanted);
@@ -292,8 +272,7 @@ std::shared_ptr<PeerContext> CSocketConnection::FindPeer(const char* host, int p
     return found->second;
 }
 
-std::shared_ptr<PeerContext> CSocketConnection::GetFirstPeer(std::string* key)
-{
+std::shared_ptr<PeerContext> CSocketConnection::GetFirstPeer(std::string* key) {
     std::lock_guard lock(m_lock);
     if (m_peers.empty()) {
         return nullptr;
@@ -304,29 +283,25 @@ std::shared_ptr<PeerContext> CSocketConnection::GetFirstPeer(std::string* key)
     return m_peers.begin()->second;
 }
 
-void CSocketConnection::AddPeer(const std::string& host, int port, std::shared_ptr<PeerContext> peer)
-{
+void CSocketConnection::AddPeer(const std::string& host, int port, std::shared_ptr<PeerContext> peer) {
     std::lock_guard lock(m_lock);
     m_peers[PeerKey(host.c_str(), port)] = std::move(peer);
 }
 
-void CSocketConnection::MarkPeersClosing()
-{
+void CSocketConnection::MarkPeersClosing() {
     std::lock_guard lock(m_lock);
     for (auto& [key, peer] : m_peers) {
         peer->busyClosing.fetch_add(1);
     }
 }
 
-void CSocketConnection::FreePeers()
-{
+void CSocketConnection::FreePeers() {
     // A request that outlived the wait above still holds its own reference to its peer.
     std::lock_guard lock(m_lock);
     m_peers.clear();
 }
 
-bool CSocketConnection::WaitGreeting(std::uint32_t ms, const char* host, int port)
-{
+bool CSocketConnection::WaitGreeting(std::uint32_t ms, const char* host, int port) {
     std::shared_ptr<PeerContext> peer = FindPeer(host, port);
     const std::shared_ptr<ConnectionLink> link = CurrentLink();
     if (!peer || !link) {

@@ -37,8 +37,8 @@ struct ConnectionLink {
     int socket = -1;
     int wake = -1; // an eventfd that turns readable, for good, once the connection stops
     int requestPoll = -1; // wake, replyDone and the socket
-    int workerPoll = -1;  // wake, handOff and the socket
-    int replyDone = -1;   // an eventfd: the worker stored a reply while a request waited on the socket
+    int workerPoll = -1; // wake, handOff and the socket
+    int replyDone = -1; // an eventfd: the worker stored a reply while a request waited on the socket
     std::atomic<bool> stopping{false};
     // Under the receive lock: the link's end has its one log line; the errno of the failed read; the
     // block that reads go into.
@@ -110,9 +110,9 @@ public:
     std::int32_t GetRequestsInFlight() const { return m_requestsInFlight.load(); }
 
 protected:
-    virtual bool DoOpen(int socket, IMessageSink* sink, bool waitGreeting, const void* hello,
-                        std::uint32_t helloLength, std::uint32_t greetingMs, const std::string& host, int port,
-                        int connectSeconds, bool alreadyConnected);
+    virtual bool DoOpen(int socket, IMessageSink* sink, bool waitGreeting, const void* hello, std::uint32_t helloLength,
+                        std::uint32_t greetingMs, const std::string& host, int port, int connectSeconds,
+                        bool alreadyConnected);
     virtual int CreateSocket(int reserved);
     virtual bool ConnectSocket(const std::string& host, int port, int seconds, bool alreadyConnected);
 
@@ -160,7 +160,8 @@ private:
     bool PostNotice(std::uint32_t code);
     std::pair<std::unique_ptr<RequestDescriptor>, std::unique_ptr<MessageRecord>> MakeNotice(std::uint32_t code);
     // A push or notice read on `link`: to the sink now on the worker, else handed over to the worker.
-    void Hand(ConnectionLink& link, std::unique_ptr<RequestDescriptor> descriptor, std::unique_ptr<MessageRecord> record);
+    void Hand(ConnectionLink& link, std::unique_ptr<RequestDescriptor> descriptor,
+              std::unique_ptr<MessageRecord> record);
     // The worker: posts what a request handed over, in order. Under the receive lock.
     void PostHandedOver(ConnectionLink& link);
     std::shared_ptr<ConnectionLink> CurrentLink();

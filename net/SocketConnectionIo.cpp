@@ -18,8 +18,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace net {
 
@@ -28,8 +28,7 @@ namespace {
 constexpr int kWritableWaitMs = 1000;
 
 // Under the receive lock. However many notices a broken link brings, the log tells its end once.
-void LogEnd(ConnectionLink& link, std::string_view what, std::string_view detail)
-{
+void LogEnd(ConnectionLink& link, std::string_view what, std::string_view detail) {
     if (link.endLogged || link.stopping.load())
         return;
     link.endLogged = true;
@@ -37,8 +36,7 @@ void LogEnd(ConnectionLink& link, std::string_view what, std::string_view detail
 }
 
 // The failed read's errno, or else the socket's pending error.
-std::string SocketErrorText(const ConnectionLink& link)
-{
+std::string SocketErrorText(const ConnectionLink& link) {
     int error = link.readErrno;
     socklen_t size = sizeof error;
     if (error == 0 && (::getsockopt(link.socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error == 0))
@@ -49,8 +47,7 @@ std::string SocketErrorText(const ConnectionLink& link)
 
 } // namespace
 
-void CSocketConnection::RunWorker(std::shared_ptr<ConnectionLink> link, std::shared_ptr<PeerContext> peer)
-{
+void CSocketConnection::RunWorker(std::shared_ptr<ConnectionLink> link, std::shared_ptr<PeerContext> peer) {
     for (;;) {
         epoll_event events[2];
         const int n = ::epoll_wait(link->workerPoll, events, 2, -1);
@@ -86,15 +83,13 @@ namespace {
 // The link whose socket the calling thread reads as a waiting request, if any.
 thread_local const ConnectionLink* t_readingLink = nullptr;
 
-bool ClockIsReal()
-{
+bool ClockIsReal() {
     return dynamic_cast<platform::SystemClock*>(&platform::CurrentClock()) != nullptr;
 }
 
 } // namespace
 
-void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events)
-{
+void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events) {
     std::lock_guard receiving(link.receiveLock);
     if (link.socketDone || link.stopping) {
         return;
@@ -138,8 +133,7 @@ void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std:
 }
 
 void CSocketConnection::Hand(ConnectionLink& link, std::unique_ptr<RequestDescriptor> descriptor,
-                             std::unique_ptr<MessageRecord> record)
-{
+                             std::unique_ptr<MessageRecord> record) {
     if (t_readingLink == &link) {
         link.handedOver.emplace_back(std::move(descriptor), std::move(record));
     } else {
@@ -147,8 +141,7 @@ void CSocketConnection::Hand(ConnectionLink& link, std::unique_ptr<RequestDescri
     }
 }
 
-void CSocketConnection::PostHandedOver(ConnectionLink& link)
-{
+void CSocketConnection::PostHandedOver(ConnectionLink& link) {
     auto handed = std::move(link.handedOver);
     link.handedOver.clear();
     for (auto& [descriptor, record] : handed) {
@@ -156,12 +149,12 @@ void CSocketConnection::PostHandedOver(ConnectionLink& link)
     }
 }
 
-bool CSocketConnection::ClaimSocket(ConnectionLink& link)
-{
+bool CSocketConnection::ClaimSocket(ConnectionLink& link) {
     // The GUI's wait keeps its windows painted and a test clock runs the time-outs, so both keep to Wait();
     // and one request at a time waits on the socket.
     int none = 0;
-    if (m_wait != nullptr || !ClockIsReal() || link.socketDone || !link.socketWaiters.compare_exchange_strong(none, 1)) {
+    if (m_wait != nullptr || !ClockIsReal() || link.socketDone ||
+        !link.socketWaiters.compare_exchange_strong(none, 1)) {
         return false;
     }
     // Out of the worker's set until the reply is in: a reply that comes before this thread waits for it
@@ -171,8 +164,7 @@ bool CSocketConnection::ClaimSocket(ConnectionLink& link)
     return true;
 }
 
-void CSocketConnection::ReleaseSocket(ConnectionLink& link)
-{
+void CSocketConnection::ReleaseSocket(ConnectionLink& link) {
     t_readingLink = nullptr;
     if (!link.socketDone) {
         epoll_event event{};
@@ -184,8 +176,7 @@ void CSocketConnection::ReleaseSocket(ConnectionLink& link)
 }
 
 bool CSocketConnection::AwaitReply(ConnectionLink& link, PeerContext& peer, const std::function<bool()>& ready,
-                                   std::uint32_t timeoutMs, bool claimed)
-{
+                                   std::uint32_t timeoutMs, bool claimed) {
     if (!claimed) {
         return Wait().WaitUntil(ready, timeoutMs);
     }
@@ -212,8 +203,7 @@ bool CSocketConnection::AwaitReply(ConnectionLink& link, PeerContext& peer, cons
     return done || (left != 0 && Wait().WaitUntil(ready, left));
 }
 
-bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, ReadOutcome& outcome)
-{
+bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, ReadOutcome& outcome) {
     const std::uint32_t readEvent = m_readEvents.fetch_add(1) + 1;
     const std::uint32_t blockSize = GetReceiveBlockSize();
     std::vector<std::uint8_t>& block = link.receiveBlock;
@@ -281,8 +271,7 @@ bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, Read
     return error == FrameError::None;
 }
 
-bool CSocketConnection::SignalGreeting(PeerContext& peer)
-{
+bool CSocketConnection::SignalGreeting(PeerContext& peer) {
     {
         std::lock_guard lock(m_lock);
         if (!m_waitGreeting) {
@@ -298,8 +287,7 @@ bool CSocketConnection::SignalGreeting(PeerContext& peer)
 }
 
 bool CSocketConnection::DeliverNotification(std::unique_ptr<RequestDescriptor> descriptor,
-                                            std::unique_ptr<MessageRecord> record)
-{
+                                            std::unique_ptr<MessageRecord> record) {
     IMessageSink* sink = nullptr;
     {
         std::lock_guard lock(m_lock);
@@ -309,8 +297,7 @@ bool CSocketConnection::DeliverNotification(std::unique_ptr<RequestDescriptor> d
 }
 
 bool CSocketConnection::DeliverReply(PeerContext& peer, const RequestDescriptor& descriptor,
-                                     std::unique_ptr<MessageRecord> record)
-{
+                                     std::unique_ptr<MessageRecord> record) {
     bool stored = false;
     {
         std::lock_guard lock(peer.replyLock);
@@ -326,9 +313,8 @@ bool CSocketConnection::DeliverReply(PeerContext& peer, const RequestDescriptor&
     return stored;
 }
 
-std::pair<std::unique_ptr<RequestDescriptor>, std::unique_ptr<MessageRecord>> CSocketConnection::MakeNotice(
-    std::uint32_t code)
-{
+std::pair<std::unique_ptr<RequestDescriptor>, std::unique_ptr<MessageRecord>>
+CSocketConnection::MakeNotice(std::uint32_t code) {
     auto descriptor = std::make_unique<RequestDescriptor>();
     descriptor->socket = m_socket.load();
     descriptor->connectionId = GetConnectionId();
@@ -337,20 +323,17 @@ std::pair<std::unique_ptr<RequestDescriptor>, std::unique_ptr<MessageRecord>> CS
     return {std::move(descriptor), std::move(record)};
 }
 
-bool CSocketConnection::PostNotice(std::uint32_t code)
-{
+bool CSocketConnection::PostNotice(std::uint32_t code) {
     auto [descriptor, record] = MakeNotice(code);
     return DeliverNotification(std::move(descriptor), std::move(record));
 }
 
-bool CSocketConnection::PostErrorNotice()
-{
+bool CSocketConnection::PostErrorNotice() {
     PostNotice(NET_NOTICE_ERROR);
     return true;
 }
 
-bool CSocketConnection::PostClosedNotice()
-{
+bool CSocketConnection::PostClosedNotice() {
     PostNotice(NET_NOTICE_CLOSED);
     return true;
 }
@@ -358,8 +341,7 @@ bool CSocketConnection::PostClosedNotice()
 bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const MessageRecord& message,
                                     MessageRecord* reply, bool* timedOut, std::uint32_t timeoutMs,
                                     std::uint32_t cipherOverride, std::uint32_t compressionOverride, int crcFlag,
-                                    const char* host, int port)
-{
+                                    const char* host, int port) {
     ScopedCount inFlight(m_requestsInFlight);
     if (timedOut != nullptr) {
         *timedOut = false;
@@ -402,8 +384,7 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
         CSocketConnection& connection;
         ConnectionLink& link;
         const bool held;
-        ~Claim()
-        {
+        ~Claim() {
             if (held) {
                 connection.ReleaseSocket(link);
             }
@@ -422,7 +403,8 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
         std::lock_guard lock(peer->replyLock);
         return peer->replyStored && peer->waitingId == messageId;
     };
-    AwaitReply(*link, *peer, [&] { return link->stopping.load() || arrived(); }, timeoutMs, claim.held);
+    AwaitReply(
+        *link, *peer, [&] { return link->stopping.load() || arrived(); }, timeoutMs, claim.held);
     {
         std::lock_guard lock(peer->replyLock);
         if (peer->replyStored && peer->waitingId == messageId) {
@@ -444,8 +426,7 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
 }
 
 bool CSocketConnection::SendMessage(ConnectionLink& link, PeerContext& peer, const CByteBuffer& pieces, bool needsReply,
-                                    int crcFlag, std::int32_t& messageId)
-{
+                                    int crcFlag, std::int32_t& messageId) {
     // A socket that is not connected (any more) fails the send itself: no look at it before every send.
     if (peer.busyClosing.load() > 0 || link.socket == -1) {
         return false;
@@ -470,8 +451,7 @@ bool CSocketConnection::SendMessage(ConnectionLink& link, PeerContext& peer, con
     return SendAll(link, frames.GetData(), frames.GetSize()) == frames.GetSize();
 }
 
-bool CSocketConnection::SendRaw(ConnectionLink& link, const void* data, std::uint32_t length)
-{
+bool CSocketConnection::SendRaw(ConnectionLink& link, const void* data, std::uint32_t length) {
     if (link.socket == -1) {
         return false;
     }
@@ -484,8 +464,7 @@ bool CSocketConnection::SendRaw(ConnectionLink& link, const void* data, std::uin
     return SendAll(link, block.data(), static_cast<std::uint32_t>(block.size())) == block.size();
 }
 
-std::uint32_t CSocketConnection::SendAll(ConnectionLink& link, const std::uint8_t* bytes, std::uint32_t count)
-{
+std::uint32_t CSocketConnection::SendAll(ConnectionLink& link, const std::uint8_t* bytes, std::uint32_t count) {
     std::uint32_t sent = 0;
     while (sent < count) {
         const ssize_t n = ::send(link.socket, bytes + sent, count - sent, MSG_NOSIGNAL);

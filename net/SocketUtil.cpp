@@ -10,15 +10,13 @@
 
 namespace net {
 
-int RegisterSocketWindowClass()
-{
+int RegisterSocketWindowClass() {
     return 1;
 }
 
 void UnregisterSocketWindowClass() {}
 
-int ResolveAddress(std::string_view host, std::uint16_t port, sockaddr_in& address)
-{
+int ResolveAddress(std::string_view host, std::uint16_t port, sockaddr_in& address) {
     address = sockaddr_in{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -48,8 +46,7 @@ int ResolveAddress(std::string_view host, std::uint16_t port, sockaddr_in& addre
     return 1;
 }
 
-int GetSocketConnectTime(int socket)
-{
+int GetSocketConnectTime(int socket) {
     if (socket == kInvalidSocket)
         return -1;
     std::uint32_t version = 0;
@@ -62,8 +59,7 @@ int GetSocketConnectTime(int socket)
     return 0;
 }
 
-bool IsSocketConnected(int socket)
-{
+bool IsSocketConnected(int socket) {
     return GetSocketConnectTime(socket) != -1;
 }
 

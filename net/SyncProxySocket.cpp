@@ -16,10 +16,8 @@ constexpr int kPollSliceMs = 20;
 } // namespace
 
 bool CSyncProxySocket::ConnectWait(const std::string& targetHost, int targetPort, int proxyType,
-                                   const std::string& proxyHost, int proxyPort,
-                                   const std::optional<std::string>& user, const std::string& password,
-                                   int seconds)
-{
+                                   const std::string& proxyHost, int proxyPort, const std::optional<std::string>& user,
+                                   const std::string& password, int seconds) {
     switch (proxyType) {
     case static_cast<int>(ProxyType::None):
         SetProxyType(ProxyType::None);

@@ -17,8 +17,7 @@ public:
     // proxy type fails. With SOCKS5 and HTTP a given user (even an empty one) turns authentication on.
     // The time-out is one deadline for the whole connect, however the notifications fall.
     bool ConnectWait(const std::string& targetHost, int targetPort, int proxyType, const std::string& proxyHost,
-                     int proxyPort, const std::optional<std::string>& user, const std::string& password,
-                     int seconds);
+                     int proxyPort, const std::optional<std::string>& user, const std::string& password, int seconds);
     // The wait that ConnectWait blocks in; null puts back the built-in one.
     void SetWait(net::IRequestWait* wait) { m_wait = wait; }
 

@@ -10,15 +10,13 @@
 
 namespace net {
 
-int GetWindowsVersionFlags(std::uint32_t& word)
-{
+int GetWindowsVersionFlags(std::uint32_t& word) {
     // The only question callers ask is whether the system is of the old family; this one is not.
     word = kVersionNtLater | kProductWorkstation;
     return 1;
 }
 
-int FillRandomBytes(void* buffer, std::size_t n)
-{
+int FillRandomBytes(void* buffer, std::size_t n) {
     auto* bytes = static_cast<unsigned char*>(buffer);
     while (n > 0) {
         const ssize_t got = ::getrandom(bytes, n, 0);
@@ -33,8 +31,7 @@ int FillRandomBytes(void* buffer, std::size_t n)
     return 1;
 }
 
-int MakeRandomIdIfEmpty(std::span<char> text)
-{
+int MakeRandomIdIfEmpty(std::span<char> text) {
     constexpr std::size_t kDigits = 30;
     if (text.size() < kDigits + 1 || text[0] != '\0')
         return 0;
@@ -48,8 +45,7 @@ int MakeRandomIdIfEmpty(std::span<char> text)
     return 1;
 }
 
-int FloorLog2(std::int64_t n)
-{
+int FloorLog2(std::int64_t n) {
     int halvings = 0;
     while (n > 1) {
         n /= 2;
@@ -58,8 +54,7 @@ int FloorLog2(std::int64_t n)
     return halvings;
 }
 
-std::uint32_t PowerOfTwo(int n)
-{
+std::uint32_t PowerOfTwo(int n) {
     if (n <= 0)
         return 1;
     if (n >= 32)

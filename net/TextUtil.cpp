@@ -4,8 +4,7 @@
 
 namespace net {
 
-int SplitFields(char* text, char** fields, int max, char** rest)
-{
+int SplitFields(char* text, char** fields, int max, char** rest) {
     if (rest != nullptr)
         *rest = nullptr;
     if (text == nullptr)
@@ -28,8 +27,7 @@ int SplitFields(char* text, char** fields, int max, char** rest)
     }
 }
 
-void BytesToHex(const void* data, int length, std::string& text)
-{
+void BytesToHex(const void* data, int length, std::string& text) {
     static constexpr char kDigits[] = "0123456789abcdef";
     if (data == nullptr || length <= 0)
         return;
@@ -41,8 +39,7 @@ void BytesToHex(const void* data, int length, std::string& text)
     }
 }
 
-void CopyStringBounded(char* destination, const char* source, int n)
-{
+void CopyStringBounded(char* destination, const char* source, int n) {
     if (destination == nullptr || source == nullptr || n < -1)
         return;
     if (n == -1)

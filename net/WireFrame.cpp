@@ -10,8 +10,7 @@ namespace {
 constexpr std::uint32_t kCrcFlagOffset = 4 + 8;
 constexpr std::uint32_t kCrcWordsEnd = 4 + 16;
 
-std::uint32_t FrameCrc(const std::uint8_t* frame, std::uint32_t total)
-{
+std::uint32_t FrameCrc(const std::uint8_t* frame, std::uint32_t total) {
     const std::uint8_t zeros[kCrcWordsEnd - kCrcFlagOffset] = {};
     std::uint32_t crc = UpdateCrc32(0, frame, kCrcFlagOffset);
     crc = UpdateCrc32(crc, zeros, sizeof zeros);
@@ -20,8 +19,7 @@ std::uint32_t FrameCrc(const std::uint8_t* frame, std::uint32_t total)
 
 } // namespace
 
-FragmentHeader FragmentHeader::Read(const std::uint8_t* in)
-{
+FragmentHeader FragmentHeader::Read(const std::uint8_t* in) {
     FragmentHeader h;
     h.kind = LoadLe32Signed(in);
     h.serial = LoadLe32(in + 4);
@@ -34,8 +32,7 @@ FragmentHeader FragmentHeader::Read(const std::uint8_t* in)
     return h;
 }
 
-void FragmentHeader::Write(std::uint8_t* out) const
-{
+void FragmentHeader::Write(std::uint8_t* out) const {
     for (std::uint32_t i = 0; i < kFragmentHeaderSize; i += 4)
         StoreLe32(out + i, 0);
     StoreLe32(out, static_cast<std::uint32_t>(kind));
@@ -48,25 +45,32 @@ void FragmentHeader::Write(std::uint8_t* out) const
     StoreLe32(out + 40, needsReply);
 }
 
-const char* FrameErrorName(FrameError error)
-{
+const char* FrameErrorName(FrameError error) {
     switch (error) {
-    case FrameError::None: return "none";
-    case FrameError::BadLength: return "bad length";
-    case FrameError::BadCrc: return "bad crc";
-    case FrameError::BadKind: return "bad kind";
-    case FrameError::BadId: return "bad id";
-    case FrameError::UnexpectedReply: return "unexpected reply";
-    case FrameError::ReplyAhead: return "reply ahead";
-    case FrameError::ReplyGap: return "reply gap";
-    case FrameError::TooLarge: return "too large";
+    case FrameError::None:
+        return "none";
+    case FrameError::BadLength:
+        return "bad length";
+    case FrameError::BadCrc:
+        return "bad crc";
+    case FrameError::BadKind:
+        return "bad kind";
+    case FrameError::BadId:
+        return "bad id";
+    case FrameError::UnexpectedReply:
+        return "unexpected reply";
+    case FrameError::ReplyAhead:
+        return "reply ahead";
+    case FrameError::ReplyGap:
+        return "reply gap";
+    case FrameError::TooLarge:
+        return "too large";
     }
     return "?";
 }
 
 void WriteFrame(const FragmentHeader& header, const std::uint8_t* piece, std::uint32_t length, bool withCrc,
-                CByteBuffer& out)
-{
+                CByteBuffer& out) {
     const std::uint32_t start = out.GetSize();
     const std::uint32_t total = kFrameOverhead + length;
     out.Reserve(std::uint64_t{start} + total);
@@ -87,8 +91,7 @@ void WriteFrame(const FragmentHeader& header, const std::uint8_t* piece, std::ui
     }
 }
 
-FrameError ValidateFrame(const std::uint8_t* frame, std::uint32_t n, std::uint32_t largest)
-{
+FrameError ValidateFrame(const std::uint8_t* frame, std::uint32_t n, std::uint32_t largest) {
     if (n < kMinFrameLength || n > MaxFrameLength(largest) || LoadLe32(frame) != n ||
         LoadLe32(frame + 4 + kFragmentHeaderSize) != n - kFragmentHeaderSize - 4)
         return FrameError::BadLength;
@@ -103,8 +106,7 @@ namespace {
 // then hands every frame's header and piece to `write` in order. The piece count, 0 when malformed.
 template <class Write>
 std::uint32_t ForEachFragment(const CByteBuffer& pieces, std::int32_t messageId, bool needsReply,
-                              std::atomic<std::uint32_t>& serialCounter, Write&& write)
-{
+                              std::atomic<std::uint32_t>& serialCounter, Write&& write) {
     const std::uint8_t* data = pieces.GetData();
     const std::uint32_t size = pieces.GetSize();
     std::uint32_t count = 0;
@@ -135,8 +137,7 @@ std::uint32_t ForEachFragment(const CByteBuffer& pieces, std::int32_t messageId,
 } // namespace
 
 bool BuildFragmentFrames(const CByteBuffer& pieces, std::int32_t messageId, bool needsReply, bool withCrc,
-                         std::atomic<std::uint32_t>& serialCounter, std::vector<CByteBuffer>& frames)
-{
+                         std::atomic<std::uint32_t>& serialCounter, std::vector<CByteBuffer>& frames) {
     frames.clear();
     return ForEachFragment(pieces, messageId, needsReply, serialCounter,
                            [&](const FragmentHeader& header, const std::uint8_t* piece, std::uint32_t length) {
@@ -146,8 +147,7 @@ bool BuildFragmentFrames(const CByteBuffer& pieces, std::int32_t messageId, bool
 }
 
 bool BuildFragmentStream(const CByteBuffer& pieces, std::int32_t messageId, bool needsReply, bool withCrc,
-                         std::atomic<std::uint32_t>& serialCounter, CByteBuffer& stream)
-{
+                         std::atomic<std::uint32_t>& serialCounter, CByteBuffer& stream) {
     stream.Discard(stream.GetSize());
     // Each piece gains the frame's N word and header in place of its own length word.
     const std::uint64_t pieceCount = pieces.GetSize() / (std::uint64_t{kLargestPiece} + 4) + 1;

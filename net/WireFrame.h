@@ -25,27 +25,29 @@ struct FragmentHeader {
     std::uint32_t crcFlag = 0;
     std::uint32_t crc = 0;
     std::int32_t messageId = 0;
-    std::int32_t index = 0;    // 1, 2, 3 ... within the message
-    std::uint32_t last = 0;    // 1 on the message's last fragment
+    std::int32_t index = 0; // 1, 2, 3 ... within the message
+    std::uint32_t last = 0; // 1 on the message's last fragment
     std::uint32_t needsReply = 0;
 
-    static FragmentHeader Read(const std::uint8_t* in);  // 52 bytes
-    void Write(std::uint8_t* out) const;                 // 52 bytes, reserved words 0
+    static FragmentHeader Read(const std::uint8_t* in); // 52 bytes
+    void Write(std::uint8_t* out) const; // 52 bytes, reserved words 0
 };
 
 // The largest N for a largest piece size (4056 for 4000).
-constexpr std::uint32_t MaxFrameLength(std::uint32_t largest) { return largest + kFragmentHeaderSize + 4; }
+constexpr std::uint32_t MaxFrameLength(std::uint32_t largest) {
+    return largest + kFragmentHeaderSize + 4;
+}
 
 enum class FrameError : std::uint8_t {
     None,
-    BadLength,       // N outside kMinFrameLength..MaxFrameLength, or an L word other than N - 56
+    BadLength, // N outside kMinFrameLength..MaxFrameLength, or an L word other than N - 56
     BadCrc,
-    BadKind,         // neither a request/push nor a reply
-    BadId,           // message id or fragment index of 0 or less
+    BadKind, // neither a request/push nor a reply
+    BadId, // message id or fragment index of 0 or less
     UnexpectedReply, // a reply fragment while no request waits for one
-    ReplyAhead,      // a reply to a later request than the one waiting
-    ReplyGap,        // a reply fragment skipped one
-    TooLarge,        // the message would pass kMaxMessageBytes
+    ReplyAhead, // a reply to a later request than the one waiting
+    ReplyGap, // a reply fragment skipped one
+    TooLarge, // the message would pass kMaxMessageBytes
 };
 
 const char* FrameErrorName(FrameError error);

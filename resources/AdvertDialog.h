@@ -16,7 +16,7 @@ inline constexpr platform::DialogItem kAdvertItems[] = {
      platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP},
 };
 
-inline constexpr platform::DialogTemplate kAdvertDialog{
-    IDD_ADVERT, "", 0, 0, 187, 100, platform::WS_CHILD, 0, "宋体", 9, kAdvertItems};
+inline constexpr platform::DialogTemplate kAdvertDialog{IDD_ADVERT,         "", 0,      0, 187,         100,
+                                                        platform::WS_CHILD, 0,  "宋体", 9, kAdvertItems};
 
 } // namespace resources

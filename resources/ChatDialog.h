@@ -16,11 +16,11 @@ inline constexpr platform::DialogItem kChatViewItems[] = {
     {platform::ControlKind::RichEdit, IDC_CHAT_LOG, "", 87, 25, 49, 25, 0x50210004},
 };
 
-inline constexpr platform::DialogTemplate kChatViewDialog{
-    IDD_CHAT_VIEW, "", 0, 0, 217, 110, platform::WS_CHILD, 0, "宋体", 9, kChatViewItems};
+inline constexpr platform::DialogTemplate kChatViewDialog{IDD_CHAT_VIEW,      "", 0,      0, 217,           110,
+                                                          platform::WS_CHILD, 0,  "宋体", 9, kChatViewItems};
 
 inline constexpr int IDD_CHAT_PLACEHOLDER = 259;
-inline constexpr platform::DialogTemplate kChatPlaceholderDialog{
-    IDD_CHAT_PLACEHOLDER, "", 0, 0, 5, 5, platform::WS_CHILD, 0, "宋体", 9, {}};
+inline constexpr platform::DialogTemplate kChatPlaceholderDialog{IDD_CHAT_PLACEHOLDER, "", 0,      0, 5, 5,
+                                                                 platform::WS_CHILD,   0,  "宋体", 9, {}};
 
 } // namespace resources

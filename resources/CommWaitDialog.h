@@ -14,9 +14,17 @@ inline constexpr platform::DialogItem kCommWaitItems[] = {
     {platform::ControlKind::Custom, IDC_WAIT_BAR, "", 5, 32, 197, 9},
 };
 
-inline constexpr platform::DialogTemplate kCommWaitDialog{
-    IDD_COMM_WAIT, "", 0, 0, 207, 45,
-    platform::WS_POPUP | platform::WS_DISABLED | platform::DS_SYSMODAL | platform::DS_CENTER,
-    platform::WS_EX_TOOLWINDOW, "宋体", 9, kCommWaitItems};
+inline constexpr platform::DialogTemplate kCommWaitDialog{IDD_COMM_WAIT,
+                                                          "",
+                                                          0,
+                                                          0,
+                                                          207,
+                                                          45,
+                                                          platform::WS_POPUP | platform::WS_DISABLED |
+                                                              platform::DS_SYSMODAL | platform::DS_CENTER,
+                                                          platform::WS_EX_TOOLWINDOW,
+                                                          "宋体",
+                                                          9,
+                                                          kCommWaitItems};
 
 } // namespace resources

@@ -24,9 +24,17 @@ inline constexpr platform::DialogItem kLeaveAnswerItems[] = {
 };
 
 // 200 by 150 pixels in the dialog font.
-inline constexpr platform::DialogTemplate kLeaveAnswerDialog{
-    IDD_LEAVE_ANSWER, "请求退出", 0, 0, 133, 75, platform::WS_POPUP,
-    platform::WS_EX_TOOLWINDOW | platform::WS_EX_CLIENTEDGE, "宋体", 9, kLeaveAnswerItems};
+inline constexpr platform::DialogTemplate kLeaveAnswerDialog{IDD_LEAVE_ANSWER,
+                                                             "请求退出",
+                                                             0,
+                                                             0,
+                                                             133,
+                                                             75,
+                                                             platform::WS_POPUP,
+                                                             platform::WS_EX_TOOLWINDOW | platform::WS_EX_CLIENTEDGE,
+                                                             "宋体",
+                                                             9,
+                                                             kLeaveAnswerItems};
 
 inline constexpr int IDD_LEAVE_REQUEST = 272;
 inline constexpr int IDC_LEAVE_REASON = 1087;
@@ -34,8 +42,8 @@ inline constexpr int IDC_LEAVE_FORCE = 1088;
 
 inline constexpr platform::DialogItem kLeaveRequestItems[] = {
     {platform::ControlKind::Static, platform::IDC_STATIC,
-     "游戏还没有结束，强退操作将扣除大量的积分。输入理由请求其他玩家同意。（最多30个汉字，每局最多请求2次）", 7, 6,
-     165, 26},
+     "游戏还没有结束，强退操作将扣除大量的积分。输入理由请求其他玩家同意。（最多30个汉字，每局最多请求2次）", 7, 6, 165,
+     26},
     {platform::ControlKind::Edit, IDC_LEAVE_REASON, "", 7, 34, 165, 28,
      platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_BORDER | platform::WS_TABSTOP | platform::ES_MULTILINE |
          platform::ES_WANTRETURN},
@@ -48,8 +56,16 @@ inline constexpr platform::DialogItem kLeaveRequestItems[] = {
 };
 
 inline constexpr platform::DialogTemplate kLeaveRequestDialog{
-    IDD_LEAVE_REQUEST, "请求退出", 0, 0, 179, 87,
-    platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU | platform::DS_MODALFRAME | platform::DS_CENTER, 0,
-    "宋体", 9, kLeaveRequestItems};
+    IDD_LEAVE_REQUEST,
+    "请求退出",
+    0,
+    0,
+    179,
+    87,
+    platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU | platform::DS_MODALFRAME | platform::DS_CENTER,
+    0,
+    "宋体",
+    9,
+    kLeaveRequestItems};
 
 } // namespace resources

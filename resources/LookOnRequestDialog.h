@@ -23,8 +23,16 @@ inline constexpr platform::DialogItem kLookOnRequestItems[] = {
      platform::WS_CHILD | platform::WS_VISIBLE | platform::SS_NOTIFY},
 };
 
-inline constexpr platform::DialogTemplate kLookOnRequestDialog{
-    IDD_LOOKON_REQUEST, "", 0, 0, 99, 41, platform::WS_POPUP, platform::WS_EX_TOOLWINDOW | platform::WS_EX_CLIENTEDGE,
-    "宋体", 9, kLookOnRequestItems};
+inline constexpr platform::DialogTemplate kLookOnRequestDialog{IDD_LOOKON_REQUEST,
+                                                               "",
+                                                               0,
+                                                               0,
+                                                               99,
+                                                               41,
+                                                               platform::WS_POPUP,
+                                                               platform::WS_EX_TOOLWINDOW | platform::WS_EX_CLIENTEDGE,
+                                                               "宋体",
+                                                               9,
+                                                               kLookOnRequestItems};
 
 } // namespace resources

@@ -14,8 +14,8 @@ inline constexpr int IDC_OPERATE_SETTINGS = 1002;
 inline constexpr int IDC_OPERATE_SPARE = 1003;
 inline constexpr int IDC_OPERATE_CLOSE = 1004;
 
-inline constexpr std::uint32_t kFlatButton = platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP |
-                                             platform::BS_FLAT;
+inline constexpr std::uint32_t kFlatButton =
+    platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP | platform::BS_FLAT;
 
 inline constexpr platform::DialogItem kOperateItems[] = {
     {platform::ControlKind::PushButton, IDC_OPERATE_RULES, "", 14, 0, 30, 36, kFlatButton},
@@ -24,8 +24,8 @@ inline constexpr platform::DialogItem kOperateItems[] = {
     {platform::ControlKind::PushButton, IDC_OPERATE_CLOSE, "", 121, 0, 30, 36, kFlatButton},
 };
 
-inline constexpr platform::DialogTemplate kOperateDialog{
-    IDD_OPERATE_VIEW, "", 0, 0, 177, 38, platform::WS_CHILD, 0, "宋体", 9, kOperateItems};
+inline constexpr platform::DialogTemplate kOperateDialog{IDD_OPERATE_VIEW,   "", 0,      0, 177,          38,
+                                                         platform::WS_CHILD, 0,  "宋体", 9, kOperateItems};
 
 inline constexpr int IDD_MAIN_DIALOG_BAR = 141;
 inline constexpr int IDC_DIALOG_BAR_BUTTON = 1046;

@@ -73,9 +73,17 @@ inline constexpr platform::DialogItem kPlayerInfoItems[] = {
     {platform::ControlKind::Static, IDC_INFO_CLOSE, "关闭", 82, 213, 17, 8, info_detail::kLink},
 };
 
-inline constexpr platform::DialogTemplate kPlayerInfoDialog{
-    IDD_PLAYER_INFO, "详细信息", 0, 0, 105, 227,
-    platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU | platform::DS_MODALFRAME, 0, "宋体", 9,
-    kPlayerInfoItems};
+inline constexpr platform::DialogTemplate kPlayerInfoDialog{IDD_PLAYER_INFO,
+                                                            "详细信息",
+                                                            0,
+                                                            0,
+                                                            105,
+                                                            227,
+                                                            platform::WS_POPUP | platform::WS_CAPTION |
+                                                                platform::WS_SYSMENU | platform::DS_MODALFRAME,
+                                                            0,
+                                                            "宋体",
+                                                            9,
+                                                            kPlayerInfoItems};
 
 } // namespace resources

@@ -13,7 +13,7 @@ inline constexpr platform::DialogItem kResultItems[] = {
 };
 
 inline constexpr platform::DialogTemplate kResultDialog{
-    IDD_RESULT, "游戏结果", 0, 0, 143, 101, platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU, 0,
-    "宋体", 9, kResultItems};
+    IDD_RESULT, "游戏结果", 0, 0,           143, 101, platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU,
+    0,          "宋体",     9, kResultItems};
 
 } // namespace resources

@@ -27,8 +27,16 @@ inline constexpr platform::DialogItem kSettingsItems[] = {
 };
 
 inline constexpr platform::DialogTemplate kSettingsDialog{
-    IDD_SETTINGS, "设置", 0, 0, 191, 126,
+    IDD_SETTINGS,
+    "设置",
+    0,
+    0,
+    191,
+    126,
     platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU | platform::DS_MODALFRAME | platform::DS_CENTER,
-    0, "宋体", 9, kSettingsItems};
+    0,
+    "宋体",
+    9,
+    kSettingsItems};
 
 } // namespace resources

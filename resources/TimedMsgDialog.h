@@ -21,10 +21,18 @@ inline constexpr platform::DialogItem kTimedMsgItems[] = {
     {platform::ControlKind::Static, IDC_TIMED_TEXT, "", 39, 11, 130, 31},
 };
 
-inline constexpr platform::DialogTemplate kTimedMsgDialog{
-    IDD_TIMED_MSG, "游戏", 0, 0, 179, 63,
-    platform::WS_POPUP | platform::WS_CAPTION | platform::WS_SYSMENU | platform::DS_MODALFRAME | platform::DS_SYSMODAL |
-        platform::DS_SETFOREGROUND,
-    0, "宋体", 9, kTimedMsgItems};
+inline constexpr platform::DialogTemplate kTimedMsgDialog{IDD_TIMED_MSG,
+                                                          "游戏",
+                                                          0,
+                                                          0,
+                                                          179,
+                                                          63,
+                                                          platform::WS_POPUP | platform::WS_CAPTION |
+                                                              platform::WS_SYSMENU | platform::DS_MODALFRAME |
+                                                              platform::DS_SYSMODAL | platform::DS_SETFOREGROUND,
+                                                          0,
+                                                          "宋体",
+                                                          9,
+                                                          kTimedMsgItems};
 
 } // namespace resources

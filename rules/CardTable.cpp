@@ -18,8 +18,7 @@ constexpr std::size_t kTotalFieldLimit = 514;
 
 } // namespace
 
-std::vector<int> CCardTable::SplitProfileInts(const std::string& text, std::size_t limit)
-{
+std::vector<int> CCardTable::SplitProfileInts(const std::string& text, std::size_t limit) {
     std::vector<int> values;
     std::size_t start = 0;
     while (values.size() < limit && start < text.size()) {
@@ -42,36 +41,25 @@ std::vector<int> CCardTable::SplitProfileInts(const std::string& text, std::size
 
 CCardTable::CCardTable(int tableId, int roomValue, int levelUnit, int chairCount, int options, int spare,
                        int counterLimit, int totalCards, int decks, int cardsPerChair, int bottomCards, int cardSlots,
-                       int slotsPerSuit, int faceSlots, const int* minRunTable, int turnSeconds,
-                       int timeoutsTolerated, int autoTurnSeconds, int highestBid, int lowestBid, int defaultBid)
+                       int slotsPerSuit, int faceSlots, const int* minRunTable, int turnSeconds, int timeoutsTolerated,
+                       int autoTurnSeconds, int highestBid, int lowestBid, int defaultBid)
     : CGameTable(tableId, roomValue, levelUnit, chairCount, options, spare, counterLimit),
-      m_totalCards(std::max(totalCards, 0)),
-      m_decks(decks),
-      m_cardsPerChair(cardsPerChair),
+      m_totalCards(std::max(totalCards, 0)), m_decks(decks), m_cardsPerChair(cardsPerChair),
       // The bottom list has room for 32 ids; histograms for 64 slots.
-      m_bottomCards(std::clamp(bottomCards, 0, kBottomListSize)),
-      m_cardSlots(std::clamp(cardSlots, 0, kHistogramSize)),
-      m_slotsPerSuit(slotsPerSuit),
-      m_faceSlots(std::clamp(faceSlots, 0, kHistogramSize)),
-      m_turnSeconds(turnSeconds),
-      m_timeoutsTolerated(timeoutsTolerated),
-      m_autoTurnSeconds(autoTurnSeconds),
-      m_highestBid(highestBid),
-      m_lowestBid(lowestBid),
-      m_defaultBid(defaultBid)
-{
+      m_bottomCards(std::clamp(bottomCards, 0, kBottomListSize)), m_cardSlots(std::clamp(cardSlots, 0, kHistogramSize)),
+      m_slotsPerSuit(slotsPerSuit), m_faceSlots(std::clamp(faceSlots, 0, kHistogramSize)), m_turnSeconds(turnSeconds),
+      m_timeoutsTolerated(timeoutsTolerated), m_autoTurnSeconds(autoTurnSeconds), m_highestBid(highestBid),
+      m_lowestBid(lowestBid), m_defaultBid(defaultBid) {
     if (minRunTable)
         std::copy_n(minRunTable, kMinRunSize, m_minRun.begin());
     CCardTable::Reset(true);
 }
 
-CCardTable::~CCardTable()
-{
+CCardTable::~CCardTable() {
     CCardTable::Reset(true);
 }
 
-void CCardTable::Reset(bool full)
-{
+void CCardTable::Reset(bool full) {
     CGameTable::Reset(full);
     if (full) {
         m_dealChair = -1;
@@ -95,8 +83,7 @@ void CCardTable::Reset(bool full)
     m_finishedCount = 0;
 }
 
-void CCardTable::SetupRound()
-{
+void CCardTable::SetupRound() {
     ShuffleDeck();
     m_banker = ChooseBanker();
     m_dealStart = GetDealStart();
@@ -107,60 +94,50 @@ void CCardTable::SetupRound()
     m_firstPlayer = ChooseFirstPlayer();
 }
 
-void CCardTable::EndRound(ConstRecordBytes result, int size)
-{
+void CCardTable::EndRound(ConstRecordBytes result, int size) {
     m_dealChair = ChooseNextDealChair(result, size);
     m_firstPlayer = ChooseNextFirstPlayer(result, size);
     CGameTable::EndRound(result, size);
 }
 
-int CCardTable::GetBoutCount(ConstRecordBytes result)
-{
+int CCardTable::GetBoutCount(ConstRecordBytes result) {
     if (const int added = ReadRecordInt(result, offsetof(GameResult, boutsAdded)); added != 0)
         m_boutCount += added;
     return m_boutCount;
 }
 
-int CCardTable::ChooseDealChair()
-{
+int CCardTable::ChooseDealChair() {
     return m_random.Below(m_chairCount);
 }
 
-int CCardTable::ChooseFirstPlayer()
-{
+int CCardTable::ChooseFirstPlayer() {
     return m_banker;
 }
 
-int CCardTable::ChooseNextDealChair(ConstRecordBytes, int)
-{
+int CCardTable::ChooseNextDealChair(ConstRecordBytes, int) {
     return m_random.Below(m_chairCount);
 }
 
-int CCardTable::ChooseNextFirstPlayer(ConstRecordBytes, int)
-{
+int CCardTable::ChooseNextFirstPlayer(ConstRecordBytes, int) {
     return m_banker;
 }
 
-std::string CCardTable::SettingsPath(const char* file) const
-{
+std::string CCardTable::SettingsPath(const char* file) const {
     return (m_settingsDir.empty() ? platform::ExecutableDir() : m_settingsDir) + file;
 }
 
-void CCardTable::ShuffleDeck()
-{
+void CCardTable::ShuffleDeck() {
     std::vector<int> order = m_random.Permutation(m_totalCards);
     ApplyDebugDeal(order);
     BuildDeck(order);
 }
 
-void CCardTable::BuildDeck(std::span<const int> order)
-{
+void CCardTable::BuildDeck(std::span<const int> order) {
     for (const int id : order)
         m_deck.push_back(CardItem{id, GetCardSuit(id), GetCardFace(id), CARD_IN_DECK, -1, -1, 0});
 }
 
-void CCardTable::ApplyDebugDeal(std::vector<int>& order)
-{
+void CCardTable::ApplyDebugDeal(std::vector<int>& order) {
     if (!m_debugDeal)
         return;
     const std::string path = SettingsPath("test.ini");
@@ -187,8 +164,7 @@ void CCardTable::ApplyDebugDeal(std::vector<int>& order)
     platform::WritePrivateProfileString("Card", "Total", text, path);
 }
 
-int CCardTable::ApplyDebugValue(const std::string& key, int value)
-{
+int CCardTable::ApplyDebugValue(const std::string& key, int value) {
     if (!m_debugDeal)
         return value;
     const std::string path = SettingsPath("test.ini");
@@ -198,24 +174,20 @@ int CCardTable::ApplyDebugValue(const std::string& key, int value)
     return value;
 }
 
-int CCardTable::RoundsToDeal() const
-{
+int CCardTable::RoundsToDeal() const {
     return (m_totalCards - m_bottomCards) / m_chairCount;
 }
 
-Histogram* CCardTable::Row(int chair)
-{
+Histogram* CCardTable::Row(int chair) {
     return IsValidChair(chair) ? &m_held[static_cast<std::size_t>(chair)] : nullptr;
 }
 
-const Histogram& CCardTable::HeldHistogram(int chair) const
-{
+const Histogram& CCardTable::HeldHistogram(int chair) const {
     static const Histogram kEmpty{};
     return IsValidChair(chair) ? m_held[static_cast<std::size_t>(chair)] : kEmpty;
 }
 
-void CCardTable::GiveCard(std::size_t index, int chair)
-{
+void CCardTable::GiveCard(std::size_t index, int chair) {
     CardItem& item = m_deck[index];
     item.state = CARD_HELD;
     item.owner = chair;
@@ -224,8 +196,7 @@ void CCardTable::GiveCard(std::size_t index, int chair)
         ++(*row)[static_cast<std::size_t>(slot)];
 }
 
-void CCardTable::DealCards()
-{
+void CCardTable::DealCards() {
     if (m_deck.empty() || !IsValidChair(m_dealChair))
         return;
     const std::size_t size = m_deck.size();
@@ -242,8 +213,7 @@ void CCardTable::DealCards()
         m_bottom[static_cast<std::size_t>(i)] = m_deck[p % size].id;
 }
 
-int CCardTable::IsDeckComplete() const
-{
+int CCardTable::IsDeckComplete() const {
     Histogram counts{};
     for (const CardItem& item : m_deck) {
         const int slot = CardSlot(item.id);
@@ -256,16 +226,14 @@ int CCardTable::IsDeckComplete() const
     return 1;
 }
 
-int CCardTable::FindCardIndex(int id) const
-{
+int CCardTable::FindCardIndex(int id) const {
     for (std::size_t i = 0; i < m_deck.size(); ++i)
         if (m_deck[i].id == id)
             return static_cast<int>(i);
     return -1;
 }
 
-int CCardTable::CardIdAt(int index) const
-{
+int CCardTable::CardIdAt(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < m_deck.size() ? m_deck[static_cast<std::size_t>(index)].id
                                                                          : -1;
 }

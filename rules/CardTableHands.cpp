@@ -8,14 +8,12 @@ namespace rules {
 
 // ---- hands ----
 
-int CCardTable::CountHeld(int chair) const
-{
+int CCardTable::CountHeld(int chair) const {
     const Histogram& row = HeldHistogram(chair);
     return SumSlots(row, kHistogramSize);
 }
 
-int CCardTable::IsHeldBy(int chair, int id) const
-{
+int CCardTable::IsHeldBy(int chair, int id) const {
     if (id == kNoCard)
         return 0;
     const int index = FindCardIndex(id);
@@ -25,13 +23,11 @@ int CCardTable::IsHeldBy(int chair, int id) const
     return item.state == CARD_HELD && item.owner == chair ? 1 : 0;
 }
 
-int CCardTable::HoldsAll64(int chair, const int* list) const
-{
+int CCardTable::HoldsAll64(int chair, const int* list) const {
     return HoldsAll(chair, list, kPlayListSize);
 }
 
-int CCardTable::HoldsAll(int chair, const int* list, int n) const
-{
+int CCardTable::HoldsAll(int chair, const int* list, int n) const {
     if (CountValidCards(list, n) == 0 || !HasNoDuplicates(list, n))
         return 0;
     for (int i = 0; i < n; ++i)
@@ -40,8 +36,7 @@ int CCardTable::HoldsAll(int chair, const int* list, int n) const
     return 1;
 }
 
-int CCardTable::GetHeldCards(int chair, int* out, int n) const
-{
+int CCardTable::GetHeldCards(int chair, int* out, int n) const {
     FillNoCards(out, n);
     int count = 0;
     for (const CardItem& item : m_deck) {
@@ -53,28 +48,24 @@ int CCardTable::GetHeldCards(int chair, int* out, int n) const
     return count;
 }
 
-int CCardTable::GetLeadCard(int chair) const
-{
+int CCardTable::GetLeadCard(int chair) const {
     for (const CardItem& item : m_deck)
         if (item.state == CARD_HELD && item.owner == chair)
             return item.id;
     return kNoCard;
 }
 
-int CCardTable::OwnerOf(int id) const
-{
+int CCardTable::OwnerOf(int id) const {
     const int index = FindCardIndex(id);
     return index < 0 ? -1 : m_deck[At(index)].owner;
 }
 
-int CCardTable::StateOf(int id) const
-{
+int CCardTable::StateOf(int id) const {
     const int index = FindCardIndex(id);
     return index < 0 ? -999999 : m_deck[At(index)].state;
 }
 
-int CCardTable::MoveCard(int id, int chair)
-{
+int CCardTable::MoveCard(int id, int chair) {
     const int index = FindCardIndex(id);
     if (index < 0 || !IsValidChair(chair))
         return 0;
@@ -87,8 +78,7 @@ int CCardTable::MoveCard(int id, int chair)
     return 1;
 }
 
-int CCardTable::RemovePlayedCards(int chair, const int* list)
-{
+int CCardTable::RemovePlayedCards(int chair, const int* list) {
     for (int i = 0; i < kPlayListSize; ++i) {
         if (list[i] == kNoCard)
             continue;
@@ -102,8 +92,7 @@ int CCardTable::RemovePlayedCards(int chair, const int* list)
     return 1;
 }
 
-int CCardTable::DecCount(int chair, int index)
-{
+int CCardTable::DecCount(int chair, int index) {
     Histogram* row = Row(chair);
     const int slot = CardSlot(CardIdAt(index));
     if (!row || index < 0 || slot < 0 || slot >= kHistogramSize || (*row)[At(slot)] <= 0)
@@ -112,8 +101,7 @@ int CCardTable::DecCount(int chair, int index)
     return 1;
 }
 
-int CCardTable::IncCount(int chair, int index)
-{
+int CCardTable::IncCount(int chair, int index) {
     Histogram* row = Row(chair);
     const int slot = CardSlot(CardIdAt(index));
     if (!row || index < 0 || slot < 0 || slot >= kHistogramSize)
@@ -124,13 +112,11 @@ int CCardTable::IncCount(int chair, int index)
 
 // ---- histograms ----
 
-int CCardTable::CardSlot(int id) const
-{
+int CCardTable::CardSlot(int id) const {
     return GetCardSuit(id) * m_slotsPerSuit + GetCardFace(id);
 }
 
-int CCardTable::CardsToHistogram(const int* list, int n, Histogram& hist) const
-{
+int CCardTable::CardsToHistogram(const int* list, int n, Histogram& hist) const {
     int counted = 0;
     for (int i = 0; i < n; ++i) {
         if (list[i] < 0)
@@ -145,8 +131,7 @@ int CCardTable::CardsToHistogram(const int* list, int n, Histogram& hist) const
     return counted;
 }
 
-int CCardTable::CardsInSlotOrder(const Histogram& hist, const int* list, int n, int* out) const
-{
+int CCardTable::CardsInSlotOrder(const Histogram& hist, const int* list, int n, int* out) const {
     FillNoCards(out, n);
     int count = 0;
     for (int s = 0; s < m_cardSlots; ++s) {
@@ -159,8 +144,7 @@ int CCardTable::CardsInSlotOrder(const Histogram& hist, const int* list, int n, 
     return count;
 }
 
-int CCardTable::PickCard(std::vector<CardItem>& deck, int chair, int slot) const
-{
+int CCardTable::PickCard(std::vector<CardItem>& deck, int chair, int slot) const {
     for (CardItem& item : deck) {
         if (item.state == CARD_HELD && item.owner == chair && CardSlot(item.id) == slot) {
             item.state = CARD_PICKED;
@@ -170,8 +154,7 @@ int CCardTable::PickCard(std::vector<CardItem>& deck, int chair, int slot) const
     return kNoCard;
 }
 
-int CCardTable::PickCardsForHistogram(const Histogram& hist, int* out, int chair) const
-{
+int CCardTable::PickCardsForHistogram(const Histogram& hist, int* out, int chair) const {
     FillNoCards(out, kPlayListSize);
     std::vector<CardItem> deck = m_deck;
     int count = 0;
@@ -186,33 +169,27 @@ int CCardTable::PickCardsForHistogram(const Histogram& hist, int* out, int chair
     return count;
 }
 
-int CCardTable::CountDistinctSlots(const Histogram& hist) const
-{
+int CCardTable::CountDistinctSlots(const Histogram& hist) const {
     return CountNonZeroSlots(hist, m_cardSlots);
 }
 
-int CCardTable::CountDistinctFaces(const Histogram& faces) const
-{
+int CCardTable::CountDistinctFaces(const Histogram& faces) const {
     return CountNonZeroSlots(faces, m_faceSlots);
 }
 
-int CCardTable::CountHistogram(const Histogram& hist) const
-{
+int CCardTable::CountHistogram(const Histogram& hist) const {
     return SumSlots(hist, m_cardSlots);
 }
 
-int CCardTable::FirstSlot(const Histogram& hist) const
-{
+int CCardTable::FirstSlot(const Histogram& hist) const {
     return FirstNonZeroSlot(hist, m_cardSlots);
 }
 
-int CCardTable::GetCardPoints(int id) const
-{
+int CCardTable::GetCardPoints(int id) const {
     return FacePoints(GetCardFace(id));
 }
 
-int CCardTable::SumCardPoints(int, const int* list, int) const
-{
+int CCardTable::SumCardPoints(int, const int* list, int) const {
     int points = 0;
     for (int i = 0; i < kPlayListSize; ++i)
         if (list[i] >= 0)
@@ -222,28 +199,23 @@ int CCardTable::SumCardPoints(int, const int* list, int) const
 
 // ---- lead and turn ----
 
-int CCardTable::FillAutoPlay(RecordBytes)
-{
+int CCardTable::FillAutoPlay(RecordBytes) {
     return 1;
 }
 
-int CCardTable::IsLeadFree() const
-{
+int CCardTable::IsLeadFree() const {
     return (m_stateBits & STATE_MUST_BEAT) ? 0 : 1;
 }
 
-void CCardTable::MarkLeadStarted()
-{
+void CCardTable::MarkLeadStarted() {
     SetStateBits(STATE_LEAD);
 }
 
-int CCardTable::RecordPlay(int, const int*, int)
-{
+int CCardTable::RecordPlay(int, const int*, int) {
     return 1;
 }
 
-int CCardTable::AwardPotAndReturn()
-{
+int CCardTable::AwardPotAndReturn() {
     const int pot = m_pointPot;
     const int last = GetLastPlayer();
     if (IsValidChair(last))
@@ -252,20 +224,17 @@ int CCardTable::AwardPotAndReturn()
     return pot;
 }
 
-int CCardTable::OnPlayerFinished(int)
-{
+int CCardTable::OnPlayerFinished(int) {
     m_endCode = 0;
     return 0;
 }
 
-void CCardTable::AppendFinisher(int chair)
-{
+void CCardTable::AppendFinisher(int chair) {
     if (m_finishedCount < kMaxChairs)
         m_finishOrder[At(m_finishedCount++)] = chair;
 }
 
-int CCardTable::NextChairWithCards(int chair) const
-{
+int CCardTable::NextChairWithCards(int chair) const {
     int c = chair;
     // A bounded walk: a chair outside the table would never come round again.
     for (int step = 0; step < m_chairCount; ++step) {
@@ -278,8 +247,7 @@ int CCardTable::NextChairWithCards(int chair) const
     return -1;
 }
 
-int CCardTable::MoveToNextHolder()
-{
+int CCardTable::MoveToNextHolder() {
     for (int step = 0; step < m_chairCount; ++step) {
         SetCurrentChair(NextChair(m_currentChair));
         if (CountHeld(m_currentChair) > 0)
@@ -289,8 +257,7 @@ int CCardTable::MoveToNextHolder()
     return -1;
 }
 
-int CCardTable::AdvanceTurn(int& leadBack)
-{
+int CCardTable::AdvanceTurn(int& leadBack) {
     leadBack = 0;
     const int last = GetLastPlayer();
     SetCurrentChair(NextChair(m_currentChair));
@@ -309,16 +276,14 @@ int CCardTable::AdvanceTurn(int& leadBack)
     return m_currentChair;
 }
 
-int CCardTable::ValidatePlay(int, const int* cards, int, int, int* out)
-{
+int CCardTable::ValidatePlay(int, const int* cards, int, int, int* out) {
     std::copy_n(cards, kPlayListSize, out);
     return 1;
 }
 
 // ---- bidding ----
 
-int CCardTable::ProcessBid(const BidAction& action, int& done)
-{
+int CCardTable::ProcessBid(const BidAction& action, int& done) {
     done = 0;
     // The records have room for 32 bids; later ones still decide but are not kept.
     if (m_bidCount < kMaxBids)
@@ -353,15 +318,13 @@ int CCardTable::ProcessBid(const BidAction& action, int& done)
     return 1;
 }
 
-int CCardTable::AssignBankerSides()
-{
+int CCardTable::AssignBankerSides() {
     for (int c = 0; c < m_chairCount; ++c)
         m_side[At(c)] = c == m_banker ? 0 : 1;
     return 2;
 }
 
-int CCardTable::EndBidding()
-{
+int CCardTable::EndBidding() {
     ClearStateBits(2);
     SetCurrentChair(m_banker);
     AssignBankerSides();

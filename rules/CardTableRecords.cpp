@@ -15,31 +15,27 @@ constexpr int kCardResultSize = kCardLayerResultSize;
 
 } // namespace
 
-int CCardTable::GetSnapshotSize() const
-{
+int CCardTable::GetSnapshotSize() const {
     return kCardSnapshotSize;
 }
 
-int CCardTable::GetGameResultSize() const
-{
+int CCardTable::GetGameResultSize() const {
     return kCardResultSize;
 }
 
-int CCardTable::FillSnapshot(RecordBytes record, int size, int chair, int hide) const
-{
+int CCardTable::FillSnapshot(RecordBytes record, int size, int chair, int hide) const {
     return FillCardSnapshot(record, size, chair, hide);
 }
 
-int CCardTable::FillCardSnapshot(RecordBytes record, int size, int chair, int hide) const
-{
+int CCardTable::FillCardSnapshot(RecordBytes record, int size, int chair, int hide) const {
     FillTableSnapshot(record, size);
     const RecordBytes r = record.first(std::min(record.size(), static_cast<std::size_t>(std::max(size, 0))));
-    const int figures[] = {m_totalCards, m_decks, m_cardsPerChair, m_bottomCards, m_cardSlots, m_slotsPerSuit,
-                           m_faceSlots};
+    const int figures[] = {m_totalCards, m_decks,        m_cardsPerChair, m_bottomCards,
+                           m_cardSlots,  m_slotsPerSuit, m_faceSlots};
     WriteRecordInts(r, offsetof(TableSnapshot, totalCards), figures, std::size(figures));
     WriteRecordInts(r, offsetof(TableSnapshot, minRun), m_minRun.data(), m_minRun.size());
-    const int clock[] = {m_turnSeconds, m_timeoutsTolerated, m_autoTurnSeconds, m_highestBid, m_lowestBid,
-                         m_defaultBid,  m_dealChair,         m_firstPlayer};
+    const int clock[] = {m_turnSeconds, m_timeoutsTolerated, m_autoTurnSeconds, m_highestBid,
+                         m_lowestBid,   m_defaultBid,        m_dealChair,       m_firstPlayer};
     WriteRecordInts(r, offsetof(TableSnapshot, turnSeconds), clock, std::size(clock));
 
     // Cards not dealt are -1, never the 0 a cleared list holds: 0 is a real card.
@@ -52,7 +48,8 @@ int CCardTable::FillCardSnapshot(RecordBytes record, int size, int chair, int hi
         PlayList held = EmptyPlayList();
         if (c == chair && !hide)
             GetHeldCards(c, held.data(), kPlayListSize);
-        WriteRecordInts(r, offsetof(TableSnapshot, chairCards) + sizeof(PlayList) * static_cast<std::size_t>(c), held.data(), held.size());
+        WriteRecordInts(r, offsetof(TableSnapshot, chairCards) + sizeof(PlayList) * static_cast<std::size_t>(c),
+                        held.data(), held.size());
     }
 
     WriteRecordInt(r, offsetof(TableSnapshot, bidCount), m_bidCount);

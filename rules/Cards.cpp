@@ -17,8 +17,7 @@ constexpr std::string_view kSmallJokerName = "\xd0\xa1\xcd\xf5";
 constexpr std::string_view kBigJokerName = "\xb4\xf3\xcd\xf5";
 constexpr std::string_view kFaceTexts[] = {"3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A", "2"};
 
-constexpr void PutName(CardNameRow& row, std::string_view a, std::string_view b = {})
-{
+constexpr void PutName(CardNameRow& row, std::string_view a, std::string_view b = {}) {
     std::size_t at = 0;
     for (char c : a)
         row.name[at++] = c;
@@ -26,8 +25,7 @@ constexpr void PutName(CardNameRow& row, std::string_view a, std::string_view b 
         row.name[at++] = c;
 }
 
-constexpr std::array<CardNameRow, kCardNameRows> MakeCardNames()
-{
+constexpr std::array<CardNameRow, kCardNameRows> MakeCardNames() {
     std::array<CardNameRow, kCardNameRows> rows{};
     for (int suit = 0; suit < 4; ++suit)
         for (int face = 1; face <= 13; ++face)
@@ -46,21 +44,25 @@ constexpr std::array<CardNameRow, kCardNameRows> MakeCardNames()
 
 const std::array<CardNameRow, kCardNameRows> CARD_NAME_TABLE = MakeCardNames();
 
-int CardSuitOf(int id) { return IsCardId(id) ? id / 13 : -1; }
+int CardSuitOf(int id) {
+    return IsCardId(id) ? id / 13 : -1;
+}
 
-int CardFaceOf(int id) { return IsCardId(id) ? id % 13 + 1 : 0; }
+int CardFaceOf(int id) {
+    return IsCardId(id) ? id % 13 + 1 : 0;
+}
 
-int FacePoints(int face)
-{
+int FacePoints(int face) {
     if (face == FACE_6)
         return 5;
     return face == FACE_J || face == FACE_A ? 10 : 0;
 }
 
-int CardPointsOf(int id) { return FacePoints(CardFaceOf(id)); }
+int CardPointsOf(int id) {
+    return FacePoints(CardFaceOf(id));
+}
 
-int CountValidCards(const int* list, int n)
-{
+int CountValidCards(const int* list, int n) {
     int count = 0;
     for (int i = 0; i < n; ++i)
         if (list[i] >= 0)
@@ -68,31 +70,27 @@ int CountValidCards(const int* list, int n)
     return count;
 }
 
-int FillNoCards(int* list, int n)
-{
+int FillNoCards(int* list, int n) {
     for (int i = 0; i < n; ++i)
         list[i] = kNoCard;
     return -1;
 }
 
-int FirstCard(const int* list, int n)
-{
+int FirstCard(const int* list, int n) {
     for (int i = 0; i < n; ++i)
         if (list[i] != kNoCard)
             return list[i];
     return kNoCard;
 }
 
-int SumInts(const int* values, int n)
-{
+int SumInts(const int* values, int n) {
     int sum = 0;
     for (int i = 0; i < n; ++i)
         sum += values[i];
     return sum;
 }
 
-int HasNoDuplicates(const int* list, int n)
-{
+int HasNoDuplicates(const int* list, int n) {
     // Ids of the deck fit one mask; anything else (a stray value from outside) is checked pairwise.
     std::uint64_t seen = 0;
     for (int i = 0; i < n; ++i) {
@@ -114,19 +112,19 @@ int HasNoDuplicates(const int* list, int n)
 }
 
 namespace {
-int ClampSlots(int slots) { return slots < 0 ? 0 : (slots > kHistogramSize ? kHistogramSize : slots); }
+int ClampSlots(int slots) {
+    return slots < 0 ? 0 : (slots > kHistogramSize ? kHistogramSize : slots);
+}
 } // namespace
 
-int SumSlots(const Histogram& hist, int slots)
-{
+int SumSlots(const Histogram& hist, int slots) {
     int sum = 0;
     for (int s = 0, end = ClampSlots(slots); s < end; ++s)
         sum += hist[s];
     return sum;
 }
 
-int CountNonZeroSlots(const Histogram& hist, int slots)
-{
+int CountNonZeroSlots(const Histogram& hist, int slots) {
     int count = 0;
     for (int s = 0, end = ClampSlots(slots); s < end; ++s)
         if (hist[s] != 0)
@@ -134,16 +132,14 @@ int CountNonZeroSlots(const Histogram& hist, int slots)
     return count;
 }
 
-int FirstNonZeroSlot(const Histogram& hist, int slots)
-{
+int FirstNonZeroSlot(const Histogram& hist, int slots) {
     for (int s = 0, end = ClampSlots(slots); s < end; ++s)
         if (hist[s] != 0)
             return s;
     return -1;
 }
 
-int LastNonZeroSlot(const Histogram& hist, int slots)
-{
+int LastNonZeroSlot(const Histogram& hist, int slots) {
     for (int s = ClampSlots(slots) - 1; s >= 0; --s)
         if (hist[s] != 0)
             return s;

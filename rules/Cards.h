@@ -50,14 +50,15 @@ using Histogram = std::array<int, kHistogramSize>;
 using PlayList = std::array<int, kPlayListSize>;
 using HandList = std::array<int, kHandSize>;
 
-constexpr PlayList EmptyPlayList()
-{
+constexpr PlayList EmptyPlayList() {
     PlayList list{};
     list.fill(kNoCard);
     return list;
 }
 
-constexpr bool IsCardId(int id) { return id >= 0 && id < kTotalCards; }
+constexpr bool IsCardId(int id) {
+    return id >= 0 && id < kTotalCards;
+}
 
 // States of a card in the deck.
 enum : int { CARD_IN_DECK = 0, CARD_HELD = 1, CARD_PLAYED = -1, CARD_PICKED = -2 };
@@ -74,8 +75,8 @@ struct CardItem {
 };
 static_assert(sizeof(CardItem) == 28);
 static_assert(offsetof(CardItem, id) == 0 && offsetof(CardItem, suit) == 4 && offsetof(CardItem, face) == 8 &&
-              offsetof(CardItem, state) == 12 && offsetof(CardItem, owner) == 16 &&
-              offsetof(CardItem, spare1) == 20 && offsetof(CardItem, spare2) == 24);
+              offsetof(CardItem, state) == 12 && offsetof(CardItem, owner) == 16 && offsetof(CardItem, spare1) == 20 &&
+              offsetof(CardItem, spare2) == 24);
 
 // The names of the cards, in code page 936: rows 0..58 by card-histogram slot, rows 59..75 by face slot.
 struct CardNameRow {

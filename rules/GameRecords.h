@@ -37,8 +37,7 @@ static_assert(offsetof(GameStartRecord, bout) == 0 && offsetof(GameStartRecord, 
               offsetof(GameStartRecord, baseScore) == 8 && offsetof(GameStartRecord, currentChair) == 12 &&
               offsetof(GameStartRecord, banker) == 16 && offsetof(GameStartRecord, dealChair) == 20 &&
               offsetof(GameStartRecord, firstPlayer) == 24 && offsetof(GameStartRecord, turnSeconds) == 28 &&
-              offsetof(GameStartRecord, timeoutsTolerated) == 32 &&
-              offsetof(GameStartRecord, autoTurnSeconds) == 36 &&
+              offsetof(GameStartRecord, timeoutsTolerated) == 32 && offsetof(GameStartRecord, autoTurnSeconds) == 36 &&
               offsetof(GameStartRecord, anyChairBit16384) == 40 && offsetof(GameStartRecord, hand) == 44);
 
 // The game-table record: what a client entering a running game, or resynchronising, needs to know.
@@ -273,8 +272,7 @@ concept GameRecord = std::is_trivially_copyable_v<Record> && std::is_standard_la
 
 // False, and the record left as it was, when the bytes are too few: a short record is dropped whole.
 template <GameRecord Record>
-bool ReadRecord(std::span<const std::uint8_t> bytes, Record& out)
-{
+bool ReadRecord(std::span<const std::uint8_t> bytes, Record& out) {
     if (bytes.size() < sizeof(Record))
         return false;
     std::memcpy(&out, bytes.data(), sizeof(Record));
@@ -282,8 +280,7 @@ bool ReadRecord(std::span<const std::uint8_t> bytes, Record& out)
 }
 
 template <GameRecord Record>
-bool WriteRecord(const Record& record, std::span<std::uint8_t> bytes)
-{
+bool WriteRecord(const Record& record, std::span<std::uint8_t> bytes) {
     if (bytes.size() < sizeof(Record))
         return false;
     std::memcpy(bytes.data(), &record, sizeof(Record));

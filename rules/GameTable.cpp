@@ -7,42 +7,33 @@
 
 namespace rules {
 
-const int LEVEL_THRESHOLDS[20] = {0,    10,   30,   60,   100,   200,   400,   640,   920,   1240,
+const int LEVEL_THRESHOLDS[20] = {0,    10,   30,   60,    100,   200,   400,   640,   920,   1240,
                                   2140, 4640, 7390, 10390, 13640, 20640, 35640, 51640, 68640, 86640};
 const int LEVEL_BASE_STAKES[20] = {1, 2, 3, 4, 5, 10, 12, 14, 16, 18, 50, 55, 60, 65, 70, 150, 160, 170, 180, 190};
 
 CGameTable::CGameTable(int tableId, int roomValue, int levelUnit, int chairCount, int options, int spare,
                        int counterLimit)
-    : m_tableId(tableId),
-      m_roomValue(roomValue),
-      m_levelUnit(levelUnit),
+    : m_tableId(tableId), m_roomValue(roomValue), m_levelUnit(levelUnit),
       // Every per-chair array has room for eight; a count outside 1..8 would walk past them.
-      m_chairCount(std::clamp(chairCount, 1, kMaxChairs)),
-      m_options(options),
-      m_spare(spare),
-      m_counterLimit(counterLimit)
-{
+      m_chairCount(std::clamp(chairCount, 1, kMaxChairs)), m_options(options), m_spare(spare),
+      m_counterLimit(counterLimit) {
     CGameTable::Reset(true);
 }
 
-CGameTable::~CGameTable()
-{
+CGameTable::~CGameTable() {
     CGameTable::Reset(true);
 }
 
-std::uint32_t CGameTable::Now()
-{
+std::uint32_t CGameTable::Now() {
     return platform::GetTickCount();
 }
 
-void CGameTable::FreeStoredResult()
-{
+void CGameTable::FreeStoredResult() {
     m_storedResult.clear();
     m_storedValue = -1;
 }
 
-void CGameTable::Reset(bool full)
-{
+void CGameTable::Reset(bool full) {
     if (full) {
         for (auto& onlookers : m_onlookers)
             onlookers.clear();
@@ -70,8 +61,7 @@ void CGameTable::Reset(bool full)
     FreeStoredResult();
 }
 
-void CGameTable::ClearChair(int chair)
-{
+void CGameTable::ClearChair(int chair) {
     if (!IsValidChair(chair))
         return;
     const auto c = static_cast<std::size_t>(chair);
@@ -85,8 +75,7 @@ void CGameTable::ClearChair(int chair)
     m_side[c] = -1;
 }
 
-void CGameTable::ClearGameFigures()
-{
+void CGameTable::ClearGameFigures() {
     m_allBit2 = m_allBit4 = m_allBit16384 = 0;
     m_serverWords.fill(0);
     m_params = StartParams{};
@@ -98,8 +87,7 @@ void CGameTable::ClearGameFigures()
     m_lastResultFlags = 0;
 }
 
-void CGameTable::ClearClock()
-{
+void CGameTable::ClearClock() {
     m_stateBits = 0;
     m_stateTick = Now();
     m_currentChair = -1;
@@ -109,8 +97,7 @@ void CGameTable::ClearClock()
 
 // ---- users and chairs ----
 
-CTableUser* CGameTable::AddUser(std::unique_ptr<CTableUser> user)
-{
+CTableUser* CGameTable::AddUser(std::unique_ptr<CTableUser> user) {
     if (!user)
         return nullptr;
     const std::uint32_t id = user->userId;
@@ -121,8 +108,7 @@ CTableUser* CGameTable::AddUser(std::unique_ptr<CTableUser> user)
     return slot.get();
 }
 
-int CGameTable::SeatPlayer(std::uint32_t user, int chair)
-{
+int CGameTable::SeatPlayer(std::uint32_t user, int chair) {
     const auto it = m_users.find(user);
     if (it == m_users.end() || !IsValidChair(chair))
         return 0;
@@ -130,8 +116,7 @@ int CGameTable::SeatPlayer(std::uint32_t user, int chair)
     return 1;
 }
 
-int CGameTable::AddOnlooker(std::uint32_t user, int chair)
-{
+int CGameTable::AddOnlooker(std::uint32_t user, int chair) {
     const auto it = m_users.find(user);
     if (it == m_users.end() || !IsValidChair(chair))
         return 0;
@@ -139,19 +124,16 @@ int CGameTable::AddOnlooker(std::uint32_t user, int chair)
     return 1;
 }
 
-CTableUser* CGameTable::PlayerAt(int chair) const
-{
+CTableUser* CGameTable::PlayerAt(int chair) const {
     return IsValidChair(chair) ? m_players[static_cast<std::size_t>(chair)] : nullptr;
 }
 
-void CGameTable::SetStoredResult(std::vector<std::uint8_t> block, int value)
-{
+void CGameTable::SetStoredResult(std::vector<std::uint8_t> block, int value) {
     m_storedResult = std::move(block);
     m_storedValue = value;
 }
 
-void CGameTable::ForgetUser(const CTableUser* user)
-{
+void CGameTable::ForgetUser(const CTableUser* user) {
     if (!user)
         return;
     for (auto& player : m_players)
@@ -161,8 +143,7 @@ void CGameTable::ForgetUser(const CTableUser* user)
         std::erase_if(onlookers, [user](const auto& entry) { return entry.second == user; });
 }
 
-std::unique_ptr<CTableUser> CGameTable::TakeFromMap(std::uint32_t user)
-{
+std::unique_ptr<CTableUser> CGameTable::TakeFromMap(std::uint32_t user) {
     const auto it = m_users.find(user);
     if (it == m_users.end())
         return nullptr;
@@ -171,8 +152,7 @@ std::unique_ptr<CTableUser> CGameTable::TakeFromMap(std::uint32_t user)
     return taken;
 }
 
-void CGameTable::RemovePlayer(std::uint32_t user, int chair)
-{
+void CGameTable::RemovePlayer(std::uint32_t user, int chair) {
     if (IsValidChair(chair))
         m_onlookers[static_cast<std::size_t>(chair)].erase(user);
     // The object is freed, so no seat or other chair's onlooker list may keep pointing at it.
@@ -180,8 +160,7 @@ void CGameTable::RemovePlayer(std::uint32_t user, int chair)
     ForgetUser(gone.get());
 }
 
-void CGameTable::RemoveUser(std::uint32_t user, bool deleteUser, std::unique_ptr<CTableUser>* released)
-{
+void CGameTable::RemoveUser(std::uint32_t user, bool deleteUser, std::unique_ptr<CTableUser>* released) {
     for (auto& onlookers : m_onlookers)
         onlookers.erase(user);
     if (!deleteUser && !released)
@@ -192,8 +171,7 @@ void CGameTable::RemoveUser(std::uint32_t user, bool deleteUser, std::unique_ptr
         *released = std::move(gone);
 }
 
-int CGameTable::LeaveChair(std::uint32_t user, bool deleteUser, std::unique_ptr<CTableUser>* released)
-{
+int CGameTable::LeaveChair(std::uint32_t user, bool deleteUser, std::unique_ptr<CTableUser>* released) {
     int chair = -1;
     for (int c = 0; c < m_chairCount; ++c) {
         const CTableUser* player = m_players[static_cast<std::size_t>(c)];
@@ -213,30 +191,25 @@ int CGameTable::LeaveChair(std::uint32_t user, bool deleteUser, std::unique_ptr<
     return chair;
 }
 
-int CGameTable::IsOnlooker(std::uint32_t user) const
-{
+int CGameTable::IsOnlooker(std::uint32_t user) const {
     return FindOnlooker(user) ? 1 : 0;
 }
 
-int CGameTable::IsValidChair(int chair) const
-{
+int CGameTable::IsValidChair(int chair) const {
     return chair >= 0 && chair < m_chairCount ? 1 : 0;
 }
 
-CTableUser* CGameTable::FindPlayer(std::uint32_t user) const
-{
+CTableUser* CGameTable::FindPlayer(std::uint32_t user) const {
     const auto it = m_users.find(user);
     return it != m_users.end() && it->second->lookOn == 0 ? it->second.get() : nullptr;
 }
 
-CTableUser* CGameTable::FindOnlooker(std::uint32_t user) const
-{
+CTableUser* CGameTable::FindOnlooker(std::uint32_t user) const {
     const auto it = m_users.find(user);
     return it != m_users.end() && it->second->lookOn != 0 ? it->second.get() : nullptr;
 }
 
-ChairInts CGameTable::PlayerScores() const
-{
+ChairInts CGameTable::PlayerScores() const {
     ChairInts values{};
     for (int c = 0; c < m_chairCount; ++c)
         if (const CTableUser* p = m_players[static_cast<std::size_t>(c)])
@@ -244,8 +217,7 @@ ChairInts CGameTable::PlayerScores() const
     return values;
 }
 
-ChairInts CGameTable::PlayerDeposits() const
-{
+ChairInts CGameTable::PlayerDeposits() const {
     ChairInts values{};
     for (int c = 0; c < m_chairCount; ++c)
         if (const CTableUser* p = m_players[static_cast<std::size_t>(c)])
@@ -253,37 +225,32 @@ ChairInts CGameTable::PlayerDeposits() const
     return values;
 }
 
-bool CGameTable::AnyStateHas(int bit) const
-{
+bool CGameTable::AnyStateHas(int bit) const {
     for (int c = 0; c < m_chairCount; ++c)
         if (m_chairState[static_cast<std::size_t>(c)] & bit)
             return true;
     return false;
 }
 
-bool CGameTable::EveryStateHas(int bit) const
-{
+bool CGameTable::EveryStateHas(int bit) const {
     for (int c = 0; c < m_chairCount; ++c)
         if (!(m_chairState[static_cast<std::size_t>(c)] & bit))
             return false;
     return true;
 }
 
-int CGameTable::AnyStatusBit1() const
-{
+int CGameTable::AnyStatusBit1() const {
     for (int c = 0; c < m_chairCount; ++c)
         if (m_chairStatus[static_cast<std::size_t>(c)] & 1)
             return 1;
     return 0;
 }
 
-int CGameTable::NotAllHaveBit4() const
-{
+int CGameTable::NotAllHaveBit4() const {
     return EveryStateHas(4) ? 0 : 1;
 }
 
-int CGameTable::HasLargeWin(ConstRecordBytes result) const
-{
+int CGameTable::HasLargeWin(ConstRecordBytes result) const {
     if (!(m_options & OPT_LARGE_WIN_TEST) || m_params.largeWinThreshold == 0)
         return 0;
     for (int c = 0; c < m_chairCount; ++c)
@@ -294,24 +261,20 @@ int CGameTable::HasLargeWin(ConstRecordBytes result) const
 
 // ---- a game ----
 
-void CGameTable::SetupRound()
-{
+void CGameTable::SetupRound() {
     m_banker = ChooseBanker();
 }
 
-int CGameTable::ChooseBanker()
-{
+int CGameTable::ChooseBanker() {
     return m_random.Below(m_chairCount);
 }
 
-void CGameTable::RollDice()
-{
+void CGameTable::RollDice() {
     for (int& die : m_dice)
         die = m_random.Below(6) + 1;
 }
 
-int CGameTable::StartGame(int& chairOut, const StartParams& params)
-{
+int CGameTable::StartGame(int& chairOut, const StartParams& params) {
     for (int c = 0; c < m_chairCount; ++c) {
         if (!m_players[static_cast<std::size_t>(c)]) {
             chairOut = c;
@@ -370,8 +333,7 @@ int CGameTable::StartGame(int& chairOut, const StartParams& params)
     return 1;
 }
 
-void CGameTable::EndRound(ConstRecordBytes result, int size)
-{
+void CGameTable::EndRound(ConstRecordBytes result, int size) {
     m_banker = ChooseNextBanker(result, size);
     EndRoundHook(result, size);
     GetBoutCount(result);
@@ -379,40 +341,33 @@ void CGameTable::EndRound(ConstRecordBytes result, int size)
     Reset(false);
 }
 
-int CGameTable::ChooseNextBanker(ConstRecordBytes, int)
-{
+int CGameTable::ChooseNextBanker(ConstRecordBytes, int) {
     return m_banker;
 }
 
-int CGameTable::IsReadyForNewGame() const
-{
+int CGameTable::IsReadyForNewGame() const {
     return (m_stateBits & STATE_PLAYING) ? 0 : 1;
 }
 
-int CGameTable::IsGameInProgress() const
-{
+int CGameTable::IsGameInProgress() const {
     return (m_stateBits & STATE_PLAYING) ? 1 : 0;
 }
 
-int CGameTable::BeginBoutCount()
-{
+int CGameTable::BeginBoutCount() {
     if (m_boutNumber == 1)
         m_boutCount = 1;
     return m_boutCount;
 }
 
-int CGameTable::GetBoutCount(ConstRecordBytes)
-{
+int CGameTable::GetBoutCount(ConstRecordBytes) {
     return m_boutCount;
 }
 
-int CGameTable::ResultFlags(ConstRecordBytes result) const
-{
+int CGameTable::ResultFlags(ConstRecordBytes result) const {
     return ReadRecordInt(result, 4);
 }
 
-int CGameTable::IsWinningChair(ConstRecordBytes result, int, int chair) const
-{
+int CGameTable::IsWinningChair(ConstRecordBytes result, int, int chair) const {
     if (!IsValidChair(chair))
         return 0;
     const int code = ReadRecordInt(result, 0);
@@ -427,14 +382,12 @@ int CGameTable::IsWinningChair(ConstRecordBytes result, int, int chair) const
 
 // ---- sides ----
 
-void CGameTable::AssignSides()
-{
+void CGameTable::AssignSides() {
     for (int c = 0; c < m_chairCount; ++c)
         m_side[static_cast<std::size_t>(c)] = c;
 }
 
-int CGameTable::ChairsNotOnSide(int side) const
-{
+int CGameTable::ChairsNotOnSide(int side) const {
     int count = 0;
     for (int c = 0; c < m_chairCount; ++c) {
         const int s = m_side[static_cast<std::size_t>(c)];
@@ -444,8 +397,7 @@ int CGameTable::ChairsNotOnSide(int side) const
     return count;
 }
 
-int CGameTable::NextChairNotOnSide(int chair, int side) const
-{
+int CGameTable::NextChairNotOnSide(int chair, int side) const {
     if (!IsValidChair(chair))
         return -1;
     for (int c = NextChair(chair); c != chair; c = NextChair(c))
@@ -456,8 +408,7 @@ int CGameTable::NextChairNotOnSide(int chair, int side) const
 
 // ---- turns and state bits ----
 
-void CGameTable::SetCurrentChair(int chair)
-{
+void CGameTable::SetCurrentChair(int chair) {
     if (chair == m_currentChair)
         return;
     const std::uint32_t now = Now();
@@ -468,57 +419,47 @@ void CGameTable::SetCurrentChair(int chair)
     m_turnBegun = true;
 }
 
-void CGameTable::RestartTurnClock()
-{
+void CGameTable::RestartTurnClock() {
     m_turnTick = Now();
 }
 
-int CGameTable::NextChair(int chair) const
-{
+int CGameTable::NextChair(int chair) const {
     return ((chair - 1) % m_chairCount + m_chairCount) % m_chairCount;
 }
 
-int CGameTable::NextIndex(int chair) const
-{
+int CGameTable::NextIndex(int chair) const {
     return ((chair + 1) % m_chairCount + m_chairCount) % m_chairCount;
 }
 
-void CGameTable::SetFirstTurn()
-{
+void CGameTable::SetFirstTurn() {
     SetCurrentChair(m_banker);
 }
 
-int CGameTable::CheckTurnTimeout(int chair, int seconds) const
-{
+int CGameTable::CheckTurnTimeout(int chair, int seconds) const {
     if (chair != m_currentChair && Now() - m_turnTick > static_cast<std::uint32_t>(seconds) * 1000u)
         return m_currentChair;
     return chair;
 }
 
-void CGameTable::SetStateBits(int bits)
-{
+void CGameTable::SetStateBits(int bits) {
     m_stateBits |= bits;
     m_stateTick = Now();
 }
 
-void CGameTable::ClearStateBits(int bits)
-{
+void CGameTable::ClearStateBits(int bits) {
     m_stateBits &= ~bits;
     m_stateTick = Now();
 }
 
-void CGameTable::MarkGameStarted()
-{
+void CGameTable::MarkGameStarted() {
     SetStateBits(STATE_PLAYING);
 }
 
-void CGameTable::ResetLead()
-{
+void CGameTable::ResetLead() {
     ClearStateBits(STATE_LEAD);
 }
 
-int CGameTable::SideRelation(int chair, int other, int ownValue) const
-{
+int CGameTable::SideRelation(int chair, int other, int ownValue) const {
     if (chair == other)
         return -ownValue;
     if (!IsValidChair(chair) || !IsValidChair(other))

@@ -22,7 +22,9 @@ constexpr int kMaxChairs = 8;
 using ChairInts = std::array<int, kMaxChairs>;
 
 // Index of a chair or card position already checked to be in range.
-constexpr std::size_t At(int i) { return static_cast<std::size_t>(i); }
+constexpr std::size_t At(int i) {
+    return static_cast<std::size_t>(i);
+}
 
 // Refusals of StartGame.
 constexpr int START_ERR_EMPTY_CHAIR = -10010;
@@ -91,8 +93,7 @@ public:
     static constexpr int kScoreEntrySize = 52;
     static constexpr int kTitleField = 16;
 
-    CGameTable(int tableId, int roomValue, int levelUnit, int chairCount, int options, int spare,
-               int counterLimit);
+    CGameTable(int tableId, int roomValue, int levelUnit, int chairCount, int options, int spare, int counterLimit);
     virtual ~CGameTable();
     CGameTable(const CGameTable&) = delete;
     CGameTable& operator=(const CGameTable&) = delete;
@@ -182,8 +183,8 @@ public:
     int FillPlayerReports(ConstRecordBytes result, int a, RecordBytes out) const;
     void GetGameDuration(int& seconds, int& minutes) const;
     virtual int CalcRoundScores(ConstRecordBytes, int, ChairInts&, ChairInts&) { return 0; }
-    void AddBaseColumns(const ChairInts& scoreBase, const ChairInts& depositBase,
-                                ChairInts& scoreChanges, ChairInts& depositChanges) const;
+    void AddBaseColumns(const ChairInts& scoreBase, const ChairInts& depositBase, ChairInts& scoreChanges,
+                        ChairInts& depositChanges) const;
 
     virtual int IsGameInProgress() const;
     virtual int CheckTurnTimeout(int chair, int seconds) const;
@@ -202,8 +203,7 @@ public:
 
     // End of a game.
     int FinishGame(RecordBytes result, int a, int b, bool clear, const LevelTitleMap& map);
-    int FillGameRecord(ConstRecordBytes result, int b, int x, int value, RecordBytes head,
-                               RecordBytes reports) const;
+    int FillGameRecord(ConstRecordBytes result, int b, int x, int value, RecordBytes head, RecordBytes reports) const;
     void AddMinutesPlayed(ConstRecordBytes reports);
     int ReplayStoredResult(ConstRecordBytes block, const LevelTitleMap& map);
 

@@ -11,13 +11,11 @@
 
 namespace rules {
 
-int CGameTable::ComputeBase(int given) const
-{
+int CGameTable::ComputeBase(int given) const {
     return given > 0 ? given : GetBaseByLevel(PlayerScores(), 0);
 }
 
-int CGameTable::CalcBaseDeposit(int parameter) const
-{
+int CGameTable::CalcBaseDeposit(int parameter) const {
     const int x = EveryStateHas(2) ? 0 : m_roomValue;
     std::int64_t base = static_cast<std::int64_t>(GetBaseByMinimum(PlayerDeposits(), x)) * parameter;
     if ((m_params.feeMode == 0 || m_params.feeMode == 1) && m_params.depositBaseCap != 0)
@@ -25,8 +23,7 @@ int CGameTable::CalcBaseDeposit(int parameter) const
     return static_cast<int>(std::clamp<std::int64_t>(base, INT32_MIN, INT32_MAX));
 }
 
-int CGameTable::GetLevelIndex(int value, int unit) const
-{
+int CGameTable::GetLevelIndex(int value, int unit) const {
     if (value <= 0)
         return 0;
     for (int i = 19; i >= 0; --i)
@@ -35,35 +32,30 @@ int CGameTable::GetLevelIndex(int value, int unit) const
     return 0;
 }
 
-void CGameTable::CalcLevels(const ChairInts& values, const ChairInts& changes, ChairInts& out) const
-{
+void CGameTable::CalcLevels(const ChairInts& values, const ChairInts& changes, ChairInts& out) const {
     for (int c = 0; c < m_chairCount; ++c)
         out[At(c)] = GetLevelIndex(values[At(c)] + changes[At(c)], m_levelUnit);
 }
 
-int CGameTable::GetBaseByLevel(const ChairInts& values, int) const
-{
+int CGameTable::GetBaseByLevel(const ChairInts& values, int) const {
     const int smallest = *std::min_element(values.begin(), values.begin() + m_chairCount);
     return LEVEL_BASE_STAKES[GetLevelIndex(smallest, m_levelUnit)];
 }
 
-int CGameTable::GetBaseByMinimum(const ChairInts& values, int x) const
-{
+int CGameTable::GetBaseByMinimum(const ChairInts& values, int x) const {
     const int smallest = *std::min_element(values.begin(), values.begin() + m_chairCount);
     const int power = 1 << net::FloorLog2(std::max(smallest, 100) / 100);
     return power * (x / 10 + 1);
 }
 
-int CGameTable::SumChairs(const ChairInts& values) const
-{
+int CGameTable::SumChairs(const ChairInts& values) const {
     int sum = 0;
     for (int c = 0; c < m_chairCount; ++c)
         sum += values[At(c)];
     return sum;
 }
 
-int CGameTable::SettleLosses(const ChairInts& deposits, ChairInts& changes) const
-{
+int CGameTable::SettleLosses(const ChairInts& deposits, ChairInts& changes) const {
     const ChairInts entry = changes;
     double won = 0;
     for (int c = 0; c < m_chairCount; ++c)
@@ -91,8 +83,7 @@ int CGameTable::SettleLosses(const ChairInts& deposits, ChairInts& changes) cons
     return SumChairs(changes);
 }
 
-int CGameTable::TakeFees(ChairInts& changes, ChairInts& fees) const
-{
+int CGameTable::TakeFees(ChairInts& changes, ChairInts& fees) const {
     int total = 0;
     if (m_params.feeMode == 6) {
         for (int c = 0; c < m_chairCount; ++c) {
@@ -137,8 +128,7 @@ int CGameTable::TakeFees(ChairInts& changes, ChairInts& fees) const
     return total;
 }
 
-int CGameTable::CheckMoneyBalance(ChairInts& changes, ChairInts& fees, int total) const
-{
+int CGameTable::CheckMoneyBalance(ChairInts& changes, ChairInts& fees, int total) const {
     if (total + SumChairs(changes) > 0) {
         changes.fill(0);
         fees.fill(0);
@@ -147,8 +137,7 @@ int CGameTable::CheckMoneyBalance(ChairInts& changes, ChairInts& fees, int total
     return 1;
 }
 
-int CGameTable::CapLoss(int chair, int multiple, int& out) const
-{
+int CGameTable::CapLoss(int chair, int multiple, int& out) const {
     int loss = m_baseDeposit * multiple;
     const CTableUser* player = PlayerAt(chair);
     const int deposit = player ? player->deposit : 0;
@@ -160,8 +149,7 @@ int CGameTable::CapLoss(int chair, int multiple, int& out) const
     return loss;
 }
 
-int CGameTable::ShareOf(int b, int chair, int total) const
-{
+int CGameTable::ShareOf(int b, int chair, int total) const {
     if (b == chair || !IsValidChair(chair))
         return 0;
     const int side = m_side[At(chair)];
@@ -176,8 +164,7 @@ int CGameTable::ShareOf(int b, int chair, int total) const
 }
 
 void CGameTable::AddBaseColumns(const ChairInts& scoreBase, const ChairInts& depositBase, ChairInts& scoreChanges,
-                                ChairInts& depositChanges) const
-{
+                                ChairInts& depositChanges) const {
     const bool deposits = EveryStateHas(4) && m_baseDeposit != 0;
     for (int c = 0; c < m_chairCount; ++c) {
         scoreChanges[At(c)] += scoreBase[At(c)];
@@ -186,8 +173,7 @@ void CGameTable::AddBaseColumns(const ChairInts& scoreBase, const ChairInts& dep
     }
 }
 
-void CGameTable::GetGameDuration(int& seconds, int& minutes) const
-{
+void CGameTable::GetGameDuration(int& seconds, int& minutes) const {
     const int limit = m_params.gameTimeLimit > 0 ? m_params.gameTimeLimit : 60000;
     seconds = static_cast<int>((Now() - m_gameStartTick) / 1000u);
     if (seconds > limit)
@@ -195,8 +181,7 @@ void CGameTable::GetGameDuration(int& seconds, int& minutes) const
     minutes = seconds / 60;
 }
 
-void CGameTable::ApplyResult(ConstRecordBytes result)
-{
+void CGameTable::ApplyResult(ConstRecordBytes result) {
     const bool deposits = EveryStateHas(4) && m_baseDeposit != 0;
     for (int c = 0; c < m_chairCount; ++c) {
         CTableUser* player = m_players[At(c)];
@@ -206,14 +191,12 @@ void CGameTable::ApplyResult(ConstRecordBytes result)
         player->score = ReadRecordInt(result, res::kScoreBefore + at) + ReadRecordInt(result, res::kScoreChange + at);
         player->level = ReadRecordInt(result, res::kLevelAfter + at);
         if (deposits)
-            player->deposit = std::max(ReadRecordInt(result, res::kDepositBefore + at) +
-                                           ReadRecordInt(result, res::kDepositChange + at),
-                                       0);
+            player->deposit = std::max(
+                ReadRecordInt(result, res::kDepositBefore + at) + ReadRecordInt(result, res::kDepositChange + at), 0);
     }
 }
 
-void CGameTable::ClearResultChanges(RecordBytes result) const
-{
+void CGameTable::ClearResultChanges(RecordBytes result) const {
     for (int c = 0; c < m_chairCount; ++c) {
         const std::size_t at = 4 * At(c);
         const CTableUser* player = m_players[At(c)];
@@ -223,8 +206,7 @@ void CGameTable::ClearResultChanges(RecordBytes result) const
     }
 }
 
-void CGameTable::AddMinutesPlayed(ConstRecordBytes reports)
-{
+void CGameTable::AddMinutesPlayed(ConstRecordBytes reports) {
     for (int c = 0; c < m_chairCount; ++c)
         if (CTableUser* player = m_players[At(c)])
             player->minutesPlayed += ReadRecordInt(reports, kPlayerReportSize * At(c) + 36);

@@ -18,23 +18,20 @@ constexpr int kTableResultSize = kTableLayerResultSize;
 
 #define SNAPSHOT_AT(field) offsetof(TableSnapshot, field)
 
-ChairInts ReadColumn(ConstRecordBytes record, std::size_t offset)
-{
+ChairInts ReadColumn(ConstRecordBytes record, std::size_t offset) {
     ChairInts column{};
     for (std::size_t c = 0; c < column.size(); ++c)
         column[c] = ReadRecordInt(record, offset + 4 * c);
     return column;
 }
 
-void WriteColumn(RecordBytes record, std::size_t offset, const ChairInts& column)
-{
+void WriteColumn(RecordBytes record, std::size_t offset, const ChairInts& column) {
     WriteRecordInts(record, offset, column.data(), column.size());
 }
 
 } // namespace
 
-std::string CGameTable::TitleOf(const LevelTitleMap& map, int level)
-{
+std::string CGameTable::TitleOf(const LevelTitleMap& map, int level) {
     const auto it = map.find(level);
     if (it == map.end())
         return {};
@@ -42,35 +39,29 @@ std::string CGameTable::TitleOf(const LevelTitleMap& map, int level)
     return platform::CutCp936(it->second, kTitleField - 1);
 }
 
-int CGameTable::GetSnapshotSize() const
-{
+int CGameTable::GetSnapshotSize() const {
     return kTableSnapshotSize;
 }
 
-int CGameTable::GetGameResultSize() const
-{
+int CGameTable::GetGameResultSize() const {
     return kTableResultSize;
 }
 
-int CGameTable::FillGameTableData(RecordBytes record, int size, int, int)
-{
+int CGameTable::FillGameTableData(RecordBytes record, int size, int, int) {
     ZeroRecord(record, static_cast<std::size_t>(std::max(size, 0)));
     return 0;
 }
 
-int CGameTable::FillGameStart(RecordBytes record, int size, int, int)
-{
+int CGameTable::FillGameStart(RecordBytes record, int size, int, int) {
     ZeroRecord(record, static_cast<std::size_t>(std::max(size, 0)));
     return 0;
 }
 
-int CGameTable::FillSnapshot(RecordBytes record, int size, int, int) const
-{
+int CGameTable::FillSnapshot(RecordBytes record, int size, int, int) const {
     return FillTableSnapshot(record, size);
 }
 
-int CGameTable::FillTableSnapshot(RecordBytes record, int size) const
-{
+int CGameTable::FillTableSnapshot(RecordBytes record, int size) const {
     const RecordBytes r = record.first(std::min(record.size(), static_cast<std::size_t>(std::max(size, 0))));
     ZeroRecord(r, r.size());
     WriteRecordInt(r, SNAPSHOT_AT(roomValue), m_roomValue);
@@ -110,14 +101,12 @@ int CGameTable::FillTableSnapshot(RecordBytes record, int size) const
     return static_cast<int>(r.size());
 }
 
-int CGameTable::FillGameResult(RecordBytes result, int a, int b)
-{
+int CGameTable::FillGameResult(RecordBytes result, int a, int b) {
     return FillTableResult(result, a, b);
 }
 
-int CGameTable::FillTableResult(RecordBytes result, int a, int b)
-{
-    
+int CGameTable::FillTableResult(RecordBytes result, int a, int b) {
+
     WriteRecordInt(result, res::kEndCode, m_endCode);
     WriteRecordInt(result, res::kChairCount, m_chairCount);
     WriteRecordInt(result, res::kBoutNumber, m_boutNumber);
@@ -165,8 +154,7 @@ int CGameTable::FillTableResult(RecordBytes result, int a, int b)
     return kTableResultSize;
 }
 
-void CGameTable::FillLevelTitles(RecordBytes result, int, const LevelTitleMap& map) const
-{
+void CGameTable::FillLevelTitles(RecordBytes result, int, const LevelTitleMap& map) const {
     if (AnyStatusBit1())
         return;
     for (int c = 0; c < m_chairCount; ++c) {
@@ -175,13 +163,11 @@ void CGameTable::FillLevelTitles(RecordBytes result, int, const LevelTitleMap& m
     }
 }
 
-void CGameTable::FillResultDepositBase(RecordBytes result) const
-{
+void CGameTable::FillResultDepositBase(RecordBytes result) const {
     WriteRecordInt(result, res::kDepositBaseAgain, CalcBaseDeposit(m_params.depositBaseParam));
 }
 
-int CGameTable::FinishGame(RecordBytes result, int a, int b, bool clear, const LevelTitleMap& map)
-{
+int CGameTable::FinishGame(RecordBytes result, int a, int b, bool clear, const LevelTitleMap& map) {
     FillGameResult(result, a, b);
     if (clear)
         ClearResultChanges(result);
@@ -192,8 +178,7 @@ int CGameTable::FinishGame(RecordBytes result, int a, int b, bool clear, const L
     return 1;
 }
 
-int CGameTable::FillPlayerReports(ConstRecordBytes result, int, RecordBytes out) const
-{
+int CGameTable::FillPlayerReports(ConstRecordBytes result, int, RecordBytes out) const {
     int seconds = 0;
     int minutes = 0;
     GetGameDuration(seconds, minutes);
@@ -231,8 +216,7 @@ int CGameTable::FillPlayerReports(ConstRecordBytes result, int, RecordBytes out)
 }
 
 int CGameTable::FillGameRecord(ConstRecordBytes result, int b, int, int value, RecordBytes head,
-                               RecordBytes reports) const
-{
+                               RecordBytes reports) const {
     WriteRecordInt(head, 0, m_chairCount);
     WriteRecordInt(head, 4, m_tableId);
     WriteRecordInt(head, 8, value);
@@ -245,8 +229,7 @@ int CGameTable::FillGameRecord(ConstRecordBytes result, int b, int, int value, R
     return FillPlayerReports(result, b, reports);
 }
 
-int CGameTable::FillScoreRecords(RecordBytes out, const LevelTitleMap& map) const
-{
+int CGameTable::FillScoreRecords(RecordBytes out, const LevelTitleMap& map) const {
     for (int c = 0; c < m_chairCount; ++c)
         if (!(m_chairFlags[At(c)] & 1))
             return 0;
@@ -264,8 +247,7 @@ int CGameTable::FillScoreRecords(RecordBytes out, const LevelTitleMap& map) cons
     return 1;
 }
 
-int CGameTable::ReplayStoredResult(ConstRecordBytes block, const LevelTitleMap& map)
-{
+int CGameTable::ReplayStoredResult(ConstRecordBytes block, const LevelTitleMap& map) {
     if (m_storedResult.empty())
         return 0;
     if (ReadRecordInt(block, 0) != m_chairCount)

@@ -7,11 +7,12 @@ namespace rules {
 
 namespace {
 
-constexpr std::size_t At(int i) { return static_cast<std::size_t>(i); }
+constexpr std::size_t At(int i) {
+    return static_cast<std::size_t>(i);
+}
 
 // Rank of a five-card type in this game's order, -1 for any other type. The type numbers do not follow it.
-int FiveCardRank(int type)
-{
+int FiveCardRank(int type) {
     switch (type) {
     case PT_STRAIGHT:
         return 0;
@@ -28,11 +29,12 @@ int FiveCardRank(int type)
     }
 }
 
-int Compare(int a, int b) { return a > b ? CMP_BEATS : (a < b ? CMP_LOSES : CMP_EQUAL); }
+int Compare(int a, int b) {
+    return a > b ? CMP_BEATS : (a < b ? CMP_LOSES : CMP_EQUAL);
+}
 
 // Adds a card with a slot; the caller sets its bit.
-void CountFace(int id, const PatternRules& rules, CardCounts& counts)
-{
+void CountFace(int id, const PatternRules& rules, CardCounts& counts) {
     ++counts.cards;
     const int face = rules.faceOfId[At(id)];
     if (face < 0)
@@ -42,8 +44,7 @@ void CountFace(int id, const PatternRules& rules, CardCounts& counts)
         ++counts.faceCount;
 }
 
-void CountId(int id, const PatternRules& rules, CardCounts& counts)
-{
+void CountId(int id, const PatternRules& rules, CardCounts& counts) {
     if (id < 0 || id >= kHistogramSize || rules.slotOfId[At(id)] < 0)
         return;
     counts.ids |= std::uint64_t{1} << id;
@@ -52,8 +53,7 @@ void CountId(int id, const PatternRules& rules, CardCounts& counts)
 
 // Five real cards of one suit among the first five entries; an empty place has no suit, so it can neither
 // make nor break a flush.
-bool FiveOfOneSuit(const int* first, int n, const PatternRules& rules)
-{
+bool FiveOfOneSuit(const int* first, int n, const PatternRules& rules) {
     int suit = -1;
     int found = 0;
     for (int i = 0; i < n; ++i) {
@@ -69,8 +69,7 @@ bool FiveOfOneSuit(const int* first, int n, const PatternRules& rules)
     return found == kFiveCards;
 }
 
-int Matched(PatternRecord& record, int type, int value)
-{
+int Matched(PatternRecord& record, int type, int value) {
     record.type = type;
     record.value = value;
     return type;
@@ -78,8 +77,7 @@ int Matched(PatternRecord& record, int type, int value)
 
 } // namespace
 
-CardCounts CountList(const int* list, int n, const PatternRules& rules)
-{
+CardCounts CountList(const int* list, int n, const PatternRules& rules) {
     CardCounts counts;
     for (int i = 0; i < n; ++i)
         CountId(list[i], rules, counts);
@@ -90,8 +88,7 @@ CardCounts CountList(const int* list, int n, const PatternRules& rules)
 }
 
 namespace {
-int CountBits(std::uint64_t bits)
-{
+int CountBits(std::uint64_t bits) {
     int n = 0;
     for (; bits != 0; bits &= bits - 1)
         ++n;
@@ -99,8 +96,7 @@ int CountBits(std::uint64_t bits)
 }
 } // namespace
 
-CardCounts CountIds(std::uint64_t ids, const PatternRules& rules)
-{
+CardCounts CountIds(std::uint64_t ids, const PatternRules& rules) {
     CardCounts counts;
     counts.ids = ids & rules.countedIds;
     int cards = 0;
@@ -133,23 +129,20 @@ CardCounts CountIds(std::uint64_t ids, const PatternRules& rules)
     return counts;
 }
 
-Histogram FaceHistogram(const CardCounts& counts)
-{
+Histogram FaceHistogram(const CardCounts& counts) {
     Histogram faces{};
     std::copy(counts.faces.begin(), counts.faces.end(), faces.begin());
     return faces;
 }
 
-int HighestSlot(std::uint64_t ids, const PatternRules& rules)
-{
+int HighestSlot(std::uint64_t ids, const PatternRules& rules) {
     int best = -1;
     for (std::uint64_t rest = ids; rest != 0; rest &= rest - 1)
         best = std::max<int>(best, rules.slotOfId[At(std::countr_zero(rest))]);
     return best;
 }
 
-int LowestSlot(std::uint64_t ids, const PatternRules& rules)
-{
+int LowestSlot(std::uint64_t ids, const PatternRules& rules) {
     int best = -1;
     for (std::uint64_t rest = ids; rest != 0; rest &= rest - 1) {
         const int slot = rules.slotOfId[At(std::countr_zero(rest))];
@@ -159,8 +152,7 @@ int LowestSlot(std::uint64_t ids, const PatternRules& rules)
     return best;
 }
 
-int StraightValue(std::uint64_t ids, const PatternRules& rules)
-{
+int StraightValue(std::uint64_t ids, const PatternRules& rules) {
     // An "A" or a "2" at the top of a run does not raise it: the run ranks by its highest lower card.
     const int perSuit = rules.slotsPerSuit;
     if (perSuit <= 0)
@@ -175,8 +167,7 @@ int StraightValue(std::uint64_t ids, const PatternRules& rules)
     return best;
 }
 
-int CardRank(int id, const PatternRules& rules)
-{
+int CardRank(int id, const PatternRules& rules) {
     if (id < 0 || id >= rules.totalCards)
         return 0;
     const int face = CardFaceOf(id);
@@ -186,8 +177,7 @@ int CardRank(int id, const PatternRules& rules)
 namespace {
 
 // The lowest face slot in use, 0 for none; and whether all the play's cards on the face slots share one.
-int LowestFaceOf(const CardCounts& play, const PatternRules& rules)
-{
+int LowestFaceOf(const CardCounts& play, const PatternRules& rules) {
     for (int f = 0, end = rules.FaceEnd(); f < end; ++f)
         if (play.faces[At(f)] != 0)
             return f;
@@ -207,8 +197,7 @@ struct FiveShape {
     std::uint64_t singles = 0; // the faces holding one card, bit per face
 };
 
-FiveShape ShapeOf(const CardCounts& play, const PatternRules& rules)
-{
+FiveShape ShapeOf(const CardCounts& play, const PatternRules& rules) {
     FiveShape shape;
     // Slot 0 holds no face.
     for (int f = 1, end = rules.FaceEnd(); f < end; ++f) {
@@ -240,8 +229,7 @@ FiveShape ShapeOf(const CardCounts& play, const PatternRules& rules)
 
 } // namespace
 
-int ClassifyMain(const CardCounts& play, PatternRecord& record, const PatternRules& rules)
-{
+int ClassifyMain(const CardCounts& play, PatternRecord& record, const PatternRules& rules) {
     using namespace pattern;
     record = PatternRecord{};
     const int count = play.faceCount;
@@ -271,8 +259,8 @@ int ClassifyMain(const CardCounts& play, PatternRecord& record, const PatternRul
             return Matched(record, PT_FOUR_PLUS_ONE, rules.WildAdjusted(shape.four));
         int low = 0;
         straight = shape.ones == kFiveCards && shape.groups == kFiveCards &&
-                   pattern::CheckRunOfFaces(shape.singles, play.faces[FACE_2] != 0, play.faces[FACE_A] != 0,
-                                            kFiveCards, low, rules);
+                   pattern::CheckRunOfFaces(shape.singles, play.faces[FACE_2] != 0, play.faces[FACE_A] != 0, kFiveCards,
+                                            low, rules);
     }
     if (!straight && !play.fiveOfOneSuit)
         return PT_NONE;
@@ -281,8 +269,7 @@ int ClassifyMain(const CardCounts& play, PatternRecord& record, const PatternRul
 }
 
 int CompareMain(const CardCounts& newPlay, const PatternRecord& newRecord, const CardCounts& oldPlay,
-                const PatternRecord& oldRecord, const PatternRules& rules)
-{
+                const PatternRecord& oldRecord, const PatternRules& rules) {
     // Every counted card folds onto exactly one face, so the card totals are the face totals.
     if (newPlay.cards != oldPlay.cards)
         return CMP_INCOMPARABLE;
@@ -326,16 +313,14 @@ int CompareMain(const CardCounts& newPlay, const PatternRecord& newRecord, const
     }
 }
 
-ClassifiedPlay ClassifyMainList(const int* list, int n, const PatternRules& rules)
-{
+ClassifiedPlay ClassifyMainList(const int* list, int n, const PatternRules& rules) {
     ClassifiedPlay play;
     play.counts = CountList(list, n, rules);
     ClassifyMain(play.counts, play.record, rules);
     return play;
 }
 
-bool BeatsMain(const ClassifiedPlay& play, const ClassifiedPlay& last, const PatternRules& rules)
-{
+bool BeatsMain(const ClassifiedPlay& play, const ClassifiedPlay& last, const PatternRules& rules) {
     return CompareMain(play.counts, play.record, last.counts, last.record, rules) > 0;
 }
 

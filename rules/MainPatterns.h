@@ -20,8 +20,7 @@ inline constexpr int MIN_RUN_TABLE[kMinRunSize] = {0, 5, 3, 2};
 constexpr int kNoWildSlot = 59;
 
 // This game's rules as the client's table holds them (option word 9).
-constexpr PatternRules MainPatternRules(int options = 9)
-{
+constexpr PatternRules MainPatternRules(int options = 9) {
     PatternRules rules;
     rules.options = options;
     for (int i = 0; i < kMinRunSize; ++i)

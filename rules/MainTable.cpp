@@ -16,22 +16,19 @@ constexpr std::size_t kBottomKeyLimit = 255;
 
 CMainTable::CMainTable(int tableId, int roomValue, int levelUnit, int chairCount, int options, int spare,
                        int counterLimit, int totalCards, int decks, int cardsPerChair, int bottomCards, int cardSlots,
-                       int slotsPerSuit, int faceSlots, const int* minRunTable, int turnSeconds,
-                       int timeoutsTolerated, int autoTurnSeconds, int highestBid, int lowestBid, int defaultBid)
+                       int slotsPerSuit, int faceSlots, const int* minRunTable, int turnSeconds, int timeoutsTolerated,
+                       int autoTurnSeconds, int highestBid, int lowestBid, int defaultBid)
     : CPatternTable(tableId, roomValue, levelUnit, chairCount, options, spare, counterLimit, totalCards, decks,
                     cardsPerChair, bottomCards, cardSlots, slotsPerSuit, faceSlots, minRunTable, turnSeconds,
-                    timeoutsTolerated, autoTurnSeconds, highestBid, lowestBid, defaultBid)
-{
+                    timeoutsTolerated, autoTurnSeconds, highestBid, lowestBid, defaultBid) {
     CMainTable::Reset(true);
 }
 
-CMainTable::~CMainTable()
-{
+CMainTable::~CMainTable() {
     CMainTable::Reset(true);
 }
 
-void CMainTable::Reset(bool full)
-{
+void CMainTable::Reset(bool full) {
     CPatternTable::Reset(full);
     std::array<int, kHistogramSize> wild{};
     wild[0] = kNoWildSlot;
@@ -46,8 +43,7 @@ void CMainTable::Reset(bool full)
     RestartTurnClock();
 }
 
-bool CMainTable::IsDealable(int suit, int face)
-{
+bool CMainTable::IsDealable(int suit, int face) {
     if (suit == SUIT_JOKER || face == FACE_3 || face == FACE_A || face == FACE_2)
         return false;
     return !(suit == SUIT_SPADES && face == FACE_K);
@@ -55,8 +51,7 @@ bool CMainTable::IsDealable(int suit, int face)
 
 // ---- the round ----
 
-void CMainTable::SetupRound()
-{
+void CMainTable::SetupRound() {
     if (m_boutNumber == 1)
         m_card1Played = 0;
     m_multiplier = 2;
@@ -86,8 +81,7 @@ void CMainTable::SetupRound()
     m_firstPlayer = ChooseFirstPlayer();
 }
 
-void CMainTable::DealCards()
-{
+void CMainTable::DealCards() {
     if (m_deck.empty() || !IsValidChair(m_dealChair))
         return;
     const std::size_t size = m_deck.size();
@@ -117,8 +111,7 @@ void CMainTable::DealCards()
         m_bottom[At(i)] = m_deck[p % size].id;
 }
 
-void CMainTable::BuildDeckFromLists(const DealHands& hands, const DealBottom& bottom)
-{
+void CMainTable::BuildDeckFromLists(const DealHands& hands, const DealBottom& bottom) {
     const auto append = [this](int id) {
         m_deck.push_back(CardItem{id, GetCardSuit(id), GetCardFace(id), CARD_IN_DECK, -1, 0, 0});
     };
@@ -129,18 +122,15 @@ void CMainTable::BuildDeckFromLists(const DealHands& hands, const DealBottom& bo
         append(id);
 }
 
-int CMainTable::ChooseBanker()
-{
+int CMainTable::ChooseBanker() {
     return m_boutNumber == 1 ? m_random.Below(m_chairCount) : m_banker;
 }
 
-int CMainTable::ChooseDealChair()
-{
+int CMainTable::ChooseDealChair() {
     return m_banker;
 }
 
-int CMainTable::ChooseFirstPlayer()
-{
+int CMainTable::ChooseFirstPlayer() {
     if (m_boutNumber == 1) {
         m_boutScores.fill(0);
         m_totals.fill(0);
@@ -148,46 +138,38 @@ int CMainTable::ChooseFirstPlayer()
     return m_firstLeader;
 }
 
-int CMainTable::FirstFinisherOf(ConstRecordBytes result) const
-{
+int CMainTable::FirstFinisherOf(ConstRecordBytes result) const {
     const int first = ReadRecordInt(result, 580);
     return IsValidChair(first) ? first : m_banker;
 }
 
-int CMainTable::ChooseNextBanker(ConstRecordBytes result, int)
-{
+int CMainTable::ChooseNextBanker(ConstRecordBytes result, int) {
     return FirstFinisherOf(result);
 }
 
-int CMainTable::ChooseNextDealChair(ConstRecordBytes result, int)
-{
+int CMainTable::ChooseNextDealChair(ConstRecordBytes result, int) {
     return FirstFinisherOf(result);
 }
 
-int CMainTable::ChooseNextFirstPlayer(ConstRecordBytes result, int)
-{
+int CMainTable::ChooseNextFirstPlayer(ConstRecordBytes result, int) {
     return FirstFinisherOf(result);
 }
 
-void CMainTable::MarkGameStarted()
-{
+void CMainTable::MarkGameStarted() {
     SetStateBits(STATE_PLAYING | STATE_LEAD | STATE_8192);
 }
 
-void CMainTable::SetFirstTurn()
-{
+void CMainTable::SetFirstTurn() {
     SetCurrentChair(m_firstPlayer);
 }
 
-int CMainTable::IsGameInProgress() const
-{
+int CMainTable::IsGameInProgress() const {
     if (m_boutNumber > 0 && m_boutNumber < m_boutsPerGame)
         return 1;
     return (m_stateBits & STATE_PLAYING) ? 1 : 0;
 }
 
-int CMainTable::IsReadyForNewGame() const
-{
+int CMainTable::IsReadyForNewGame() const {
     if ((m_stateBits & STATE_PLAYING) || (m_boutNumber > 0 && m_boutNumber < m_boutsPerGame))
         return 0;
     return 1;
@@ -195,15 +177,13 @@ int CMainTable::IsReadyForNewGame() const
 
 // ---- plays ----
 
-int CMainTable::GetLeadCard(int chair) const
-{
+int CMainTable::GetLeadCard(int chair) const {
     if (IsHeldBy(chair, CARD_DIAMOND_4))
         return CARD_DIAMOND_4;
     return CCardTable::GetLeadCard(chair);
 }
 
-int CMainTable::RecordPlay(int chair, const int* list, int type)
-{
+int CMainTable::RecordPlay(int chair, const int* list, int type) {
     CPatternTable::RecordPlay(chair, list, type);
     if (m_bankerCardSeen)
         return 0;
@@ -216,8 +196,7 @@ int CMainTable::RecordPlay(int chair, const int* list, int type)
     return 0;
 }
 
-int CMainTable::OnPlayerFinished(int chair)
-{
+int CMainTable::OnPlayerFinished(int chair) {
     m_endCode = 0;
     if (!IsValidChair(chair) || CountHeld(chair) > 0)
         return 0;
@@ -237,8 +216,7 @@ int CMainTable::OnPlayerFinished(int chair)
 
 // ---- scoring ----
 
-int CMainTable::CalcRoundScores(ConstRecordBytes, int, ChairInts& scoreChanges, ChairInts&)
-{
+int CMainTable::CalcRoundScores(ConstRecordBytes, int, ChairInts& scoreChanges, ChairInts&) {
     const int b = m_baseScore;
     const int m = m_multiplier;
     const int first = m_finishedCount >= 1 ? m_finishOrder[0] : -1;
@@ -271,18 +249,15 @@ int CMainTable::CalcRoundScores(ConstRecordBytes, int, ChairInts& scoreChanges, 
     return 0;
 }
 
-int CMainTable::IsWinningChair(ConstRecordBytes, int, int chair) const
-{
+int CMainTable::IsWinningChair(ConstRecordBytes, int, int chair) const {
     return chair == m_banker ? 1 : 0;
 }
 
-int CMainTable::SideRelation(int chair, int other, int ownValue) const
-{
+int CMainTable::SideRelation(int chair, int other, int ownValue) const {
     return chair != other ? 0 : -std::max(m_serverInts[0], ownValue);
 }
 
-int CMainTable::CheckTurnTimeout(int chair, int seconds) const
-{
+int CMainTable::CheckTurnTimeout(int chair, int seconds) const {
     if (chair == m_currentChair)
         return chair;
     const bool overdue = Now() - m_turnTick > static_cast<std::uint32_t>(seconds) * 1000u;
@@ -299,14 +274,12 @@ int CMainTable::CheckTurnTimeout(int chair, int seconds) const
 
 // ---- settings files ----
 
-void CMainTable::ReadLeastBout()
-{
-    m_boutsPerGame = platform::GetPrivateProfileInt("leastbout", std::to_string(m_tableId), 1,
-                                                    SettingsPath("KmQtSvr.ini"));
+void CMainTable::ReadLeastBout() {
+    m_boutsPerGame =
+        platform::GetPrivateProfileInt("leastbout", std::to_string(m_tableId), 1, SettingsPath("KmQtSvr.ini"));
 }
 
-int CMainTable::ReadDebugDeal(DealHands& hands, DealBottom& bottom) const
-{
+int CMainTable::ReadDebugDeal(DealHands& hands, DealBottom& bottom) const {
     if (!m_debugDeal)
         return 0;
     const std::string path = SettingsPath("test.ini");

@@ -15,12 +15,10 @@ namespace rules {
 constexpr int kMainChairs = 3;
 constexpr int kMainBottomCards = 15;
 
-
 // End codes of a hand.
 constexpr int END_SPECIAL = 256;
 constexpr int END_FIRST_OUT = 512;
 constexpr int END_HAND_OVER = 1024;
-
 
 using DealHands = std::array<HandList, kMainChairs>;
 using DealBottom = std::array<int, kMainBottomCards>;

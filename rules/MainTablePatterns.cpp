@@ -7,35 +7,31 @@
 
 namespace rules {
 
-int CMainTable::CountCards(const int* list) const
-{
+int CMainTable::CountCards(const int* list) const {
     return static_cast<int>(std::count_if(list, list + kHandSize, [](int id) { return id != kNoCard; }));
 }
 
-int CMainTable::GetHighestIndex(const Histogram& hist) const { return LastNonZeroSlot(hist, m_cardSlots); }
+int CMainTable::GetHighestIndex(const Histogram& hist) const {
+    return LastNonZeroSlot(hist, m_cardSlots);
+}
 
-int CMainTable::GetFirstIndex(const Histogram& hist, int mode) const
-{
+int CMainTable::GetFirstIndex(const Histogram& hist, int mode) const {
     if (mode != 1)
         return 0;
     const int slot = FirstNonZeroSlot(hist, kHistogramSize);
     return slot < 0 ? 0 : slot;
 }
 
-int CMainTable::ClassifyPlay(int n, const int* cards, PatternRecord& record) const
-{
+int CMainTable::ClassifyPlay(int n, const int* cards, PatternRecord& record) const {
     return ClassifyMain(CountList(cards, n, m_rules), record, m_rules);
 }
 
 int CMainTable::ComparePatterns(int n, const int* newCards, const PatternRecord& newRecord, const int* oldCards,
-                                const PatternRecord& oldRecord) const
-{
-    return CompareMain(CountList(newCards, n, m_rules), newRecord, CountList(oldCards, n, m_rules), oldRecord,
-                       m_rules);
+                                const PatternRecord& oldRecord) const {
+    return CompareMain(CountList(newCards, n, m_rules), newRecord, CountList(oldCards, n, m_rules), oldRecord, m_rules);
 }
 
-int CMainTable::ValidatePlay(int /*x*/, const int* cards, int count, int declaredType, int* out)
-{
+int CMainTable::ValidatePlay(int /*x*/, const int* cards, int count, int declaredType, int* out) {
     FillNoCards(out, kPlayListSize);
     if (!CheckPlayAgainstTable(cards, declaredType))
         return 0;

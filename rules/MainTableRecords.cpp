@@ -12,15 +12,13 @@ namespace rules {
 
 namespace {
 
-RecordBytes Bounded(RecordBytes record, int size)
-{
+RecordBytes Bounded(RecordBytes record, int size) {
     return record.first(std::min(record.size(), static_cast<std::size_t>(std::max(size, 0))));
 }
 
 // As much of the record as the caller's buffer holds; the rest of the buffer stays zeroed.
 template <GameRecord Record>
-int CopyInto(const Record& record, RecordBytes r)
-{
+int CopyInto(const Record& record, RecordBytes r) {
     const std::size_t n = std::min(r.size(), sizeof(Record));
     std::memcpy(r.data(), &record, n);
     return static_cast<int>(r.size());
@@ -28,8 +26,7 @@ int CopyInto(const Record& record, RecordBytes r)
 
 } // namespace
 
-int CMainTable::FillGameStart(RecordBytes record, int size, int chair, int hide)
-{
+int CMainTable::FillGameStart(RecordBytes record, int size, int chair, int hide) {
     ReadLeastBout();
     const RecordBytes r = Bounded(record, size);
     ZeroRecord(r, r.size());
@@ -52,8 +49,7 @@ int CMainTable::FillGameStart(RecordBytes record, int size, int chair, int hide)
     return CopyInto(start, r);
 }
 
-int CMainTable::FillGameTableData(RecordBytes record, int size, int chair, int hide)
-{
+int CMainTable::FillGameTableData(RecordBytes record, int size, int chair, int hide) {
     const RecordBytes r = Bounded(record, size);
     ZeroRecord(r, r.size());
     GameData data{};
@@ -89,8 +85,7 @@ int CMainTable::FillGameTableData(RecordBytes record, int size, int chair, int h
     return CopyInto(data, r);
 }
 
-int CMainTable::FillGameResult(RecordBytes result, int a, int b)
-{
+int CMainTable::FillGameResult(RecordBytes result, int a, int b) {
     CPatternTable::FillGameResult(result, a, b);
     const bool goesOn = m_boutNumber >= 1 && m_boutNumber <= m_boutsPerGame - 1;
     WriteRecordInt(result, res::kFlags, goesOn ? 1 : 2);

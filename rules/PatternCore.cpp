@@ -8,22 +8,26 @@
 namespace rules::pattern {
 
 namespace {
-constexpr std::size_t At(int i) { return static_cast<std::size_t>(i); }
+constexpr std::size_t At(int i) {
+    return static_cast<std::size_t>(i);
+}
 constexpr int kFaceTwo = 13;
 constexpr int kFaceAce = 12;
 } // namespace
 
-int CountCards(const Histogram& cards, const PatternRules& rules) { return SumSlots(cards, rules.cardSlots); }
+int CountCards(const Histogram& cards, const PatternRules& rules) {
+    return SumSlots(cards, rules.cardSlots);
+}
 
-int CountFaces(const Histogram& faces, const PatternRules& rules) { return SumSlots(faces, rules.faceSlots); }
+int CountFaces(const Histogram& faces, const PatternRules& rules) {
+    return SumSlots(faces, rules.faceSlots);
+}
 
-int CountDistinctFaces(const Histogram& faces, const PatternRules& rules)
-{
+int CountDistinctFaces(const Histogram& faces, const PatternRules& rules) {
     return CountNonZeroSlots(faces, rules.faceSlots);
 }
 
-int FoldFaces(const Histogram& cards, Histogram& faces, const PatternRules& rules)
-{
+int FoldFaces(const Histogram& cards, Histogram& faces, const PatternRules& rules) {
     const int slots = rules.SlotEnd();
     const int perSuit = rules.slotsPerSuit;
     if (perSuit <= 0)
@@ -43,41 +47,35 @@ int FoldFaces(const Histogram& cards, Histogram& faces, const PatternRules& rule
     return total;
 }
 
-Histogram FacesOf(const Histogram& cards, const PatternRules& rules)
-{
+Histogram FacesOf(const Histogram& cards, const PatternRules& rules) {
     Histogram faces{};
     FoldFaces(cards, faces, rules);
     return faces;
 }
 
-int LowestFace(const Histogram& faces, const PatternRules& rules)
-{
+int LowestFace(const Histogram& faces, const PatternRules& rules) {
     return std::max(FirstNonZeroSlot(faces, rules.faceSlots), 0);
 }
 
-int HighestFace(const Histogram& faces, const PatternRules& rules)
-{
+int HighestFace(const Histogram& faces, const PatternRules& rules) {
     return std::max(LastNonZeroSlot(faces, rules.faceSlots), 0);
 }
 
-int HighestFaceWithCount(const Histogram& faces, int count, const PatternRules& rules)
-{
+int HighestFaceWithCount(const Histogram& faces, int count, const PatternRules& rules) {
     for (int f = rules.FaceEnd() - 1; f >= 0; --f)
         if (faces[At(f)] == count)
             return f;
     return 0;
 }
 
-int LowestFaceWithCount(const Histogram& faces, int count, const PatternRules& rules)
-{
+int LowestFaceWithCount(const Histogram& faces, int count, const PatternRules& rules) {
     for (int f = 0, end = rules.FaceEnd(); f < end; ++f)
         if (faces[At(f)] == count)
             return f;
     return 0;
 }
 
-int BombSize(const Histogram& faces, const PatternRules& rules)
-{
+int BombSize(const Histogram& faces, const PatternRules& rules) {
     for (int f = 0, end = rules.FaceEnd(); f < end; ++f)
         if (faces[At(f)] > 1)
             return faces[At(f)];
@@ -86,8 +84,7 @@ int BombSize(const Histogram& faces, const PatternRules& rules)
 
 // Runs.
 
-bool HasUniformCounts(const Histogram& faces, int n, int k, const PatternRules& rules)
-{
+bool HasUniformCounts(const Histogram& faces, int n, int k, const PatternRules& rules) {
     int present = 0;
     for (int f = 1, end = rules.FaceEnd(); f < end; ++f) {
         if (faces[At(f)] == 0)
@@ -99,9 +96,7 @@ bool HasUniformCounts(const Histogram& faces, int n, int k, const PatternRules& 
     return present == n;
 }
 
-bool CheckRunOfFaces(std::uint64_t facesWithK, bool twoHeld, bool aceHeld, int n, int& low,
-                     const PatternRules& rules)
-{
+bool CheckRunOfFaces(std::uint64_t facesWithK, bool twoHeld, bool aceHeld, int n, int& low, const PatternRules& rules) {
     constexpr std::uint64_t two = std::uint64_t{1} << kFaceTwo;
     constexpr std::uint64_t ace = std::uint64_t{1} << kFaceAce;
     low = 0;
@@ -133,8 +128,7 @@ bool CheckRunOfFaces(std::uint64_t facesWithK, bool twoHeld, bool aceHeld, int n
     return true;
 }
 
-bool CheckRun(const Histogram& faces, int n, int k, int& low, const PatternRules& rules)
-{
+bool CheckRun(const Histogram& faces, int n, int k, int& low, const PatternRules& rules) {
     if (!HasUniformCounts(faces, n, k, rules))
         return false;
     std::uint64_t facesWithK = 0;
@@ -144,8 +138,7 @@ bool CheckRun(const Histogram& faces, int n, int k, int& low, const PatternRules
     return CheckRunOfFaces(facesWithK, faces[kFaceTwo] != 0, faces[kFaceAce] != 0, n, low, rules);
 }
 
-int RunValue(const Histogram& faces, int k, const PatternRules& rules)
-{
+int RunValue(const Histogram& faces, int k, const PatternRules& rules) {
     if (k <= 0)
         return 0;
     int low = 0;
@@ -155,20 +148,19 @@ int RunValue(const Histogram& faces, int k, const PatternRules& rules)
 
 // Tests.
 
-bool IsSingle(const Histogram& faces, const PatternRules& rules) { return CountFaces(faces, rules) == 1; }
+bool IsSingle(const Histogram& faces, const PatternRules& rules) {
+    return CountFaces(faces, rules) == 1;
+}
 
-bool IsPair(const Histogram& faces, const PatternRules& rules)
-{
+bool IsPair(const Histogram& faces, const PatternRules& rules) {
     return CountFaces(faces, rules) == 2 && HighestFaceWithCount(faces, 2, rules) != 0;
 }
 
-bool IsTriple(const Histogram& faces, const PatternRules& rules)
-{
+bool IsTriple(const Histogram& faces, const PatternRules& rules) {
     return CountFaces(faces, rules) == 3 && HighestFaceWithCount(faces, 3, rules) != 0;
 }
 
-bool IsStraight(const Histogram& faces, int least, const PatternRules& rules)
-{
+bool IsStraight(const Histogram& faces, int least, const PatternRules& rules) {
     const int count = CountFaces(faces, rules);
     if (count < least)
         return false;
@@ -176,8 +168,7 @@ bool IsStraight(const Histogram& faces, int least, const PatternRules& rules)
     return CheckRun(faces, count, 1, low, rules);
 }
 
-bool IsPairRun(const Histogram& faces, int least, const PatternRules& rules)
-{
+bool IsPairRun(const Histogram& faces, int least, const PatternRules& rules) {
     const int count = CountFaces(faces, rules);
     if (count < 2 * least || count % 2 != 0)
         return false;
@@ -185,8 +176,7 @@ bool IsPairRun(const Histogram& faces, int least, const PatternRules& rules)
     return CheckRun(faces, count / 2, 2, low, rules);
 }
 
-bool IsTripleRun(const Histogram& faces, int least, const PatternRules& rules)
-{
+bool IsTripleRun(const Histogram& faces, int least, const PatternRules& rules) {
     const int count = CountFaces(faces, rules);
     if (count < 3 * least || count % 3 != 0)
         return false;
@@ -194,8 +184,7 @@ bool IsTripleRun(const Histogram& faces, int least, const PatternRules& rules)
     return CheckRun(faces, count / 3, 3, low, rules);
 }
 
-bool IsBomb(const Histogram& faces, int& face, int leastSize, const PatternRules& rules)
-{
+bool IsBomb(const Histogram& faces, int& face, int leastSize, const PatternRules& rules) {
     const int count = CountFaces(faces, rules);
     if (count < leastSize)
         return false;
@@ -213,8 +202,7 @@ bool IsBomb(const Histogram& faces, int& face, int leastSize, const PatternRules
     return false;
 }
 
-bool IsBombRun(const Histogram& faces, int leastBombs, int leastSize, const PatternRules& rules)
-{
+bool IsBombRun(const Histogram& faces, int leastBombs, int leastSize, const PatternRules& rules) {
     const int count = CountFaces(faces, rules);
     if (count < leastBombs * leastSize)
         return false;
@@ -232,8 +220,7 @@ bool IsBombRun(const Histogram& faces, int leastBombs, int leastSize, const Patt
     return CheckRun(faces, count / size, size, low, rules);
 }
 
-bool IsJokerBomb(const Histogram& faces, const PatternRules& rules)
-{
+bool IsJokerBomb(const Histogram& faces, const PatternRules& rules) {
     const int slots = rules.faceSlots;
     if (slots < 2 || slots > kHistogramSize)
         return false;
@@ -244,8 +231,7 @@ bool IsJokerBomb(const Histogram& faces, const PatternRules& rules)
 namespace {
 
 // Splits the faces of a full house into its pairs and its triples; false when some face has neither count.
-bool SplitPairsAndTriples(const Histogram& faces, const PatternRules& rules, Histogram& pairs, Histogram& triples)
-{
+bool SplitPairsAndTriples(const Histogram& faces, const PatternRules& rules, Histogram& pairs, Histogram& triples) {
     pairs = Histogram{};
     triples = Histogram{};
     for (int f = 0, end = rules.FaceEnd(); f < end; ++f) {
@@ -266,8 +252,7 @@ bool SplitPairsAndTriples(const Histogram& faces, const PatternRules& rules, His
 namespace {
 
 // Exactly one face holding `a` cards, one holding `b`, and no other face holding any.
-bool OneFaceEach(const Histogram& faces, int a, int b, const PatternRules& rules)
-{
+bool OneFaceEach(const Histogram& faces, int a, int b, const PatternRules& rules) {
     int as = 0;
     int bs = 0;
     for (int f = 0, end = rules.FaceEnd(); f < end; ++f) {
@@ -283,13 +268,11 @@ bool OneFaceEach(const Histogram& faces, int a, int b, const PatternRules& rules
 
 } // namespace
 
-bool IsFullHouse(const Histogram& faces, const PatternRules& rules)
-{
+bool IsFullHouse(const Histogram& faces, const PatternRules& rules) {
     return CountFaces(faces, rules) == 5 && OneFaceEach(faces, 2, 3, rules);
 }
 
-bool IsFullHouseRun(const Histogram& faces, int leastGroups, const PatternRules& rules)
-{
+bool IsFullHouseRun(const Histogram& faces, int leastGroups, const PatternRules& rules) {
     const int count = CountFaces(faces, rules);
     if (count < 5 * leastGroups || count % 5 != 0)
         return false;
@@ -299,13 +282,11 @@ bool IsFullHouseRun(const Histogram& faces, int leastGroups, const PatternRules&
     return IsPairRun(pairs, leastGroups, rules) && IsTripleRun(triples, leastGroups, rules);
 }
 
-bool IsFourPlusOne(const Histogram& faces, const PatternRules& rules)
-{
+bool IsFourPlusOne(const Histogram& faces, const PatternRules& rules) {
     return CountFaces(faces, rules) == 5 && OneFaceEach(faces, 4, 1, rules);
 }
 
-int GenericPatternValue(const Histogram& faces, int type, const PatternRules& rules)
-{
+int GenericPatternValue(const Histogram& faces, int type, const PatternRules& rules) {
     switch (type) {
     case PT_JOKER_BOMB:
         return rules.faceSlots;
@@ -344,8 +325,7 @@ constexpr int kLeastPairRun = 3;
 constexpr int kLeastTripleRun = 2;
 constexpr int kLeastFullHouseRun = 2;
 
-int Matched(const Histogram& faces, int type, const PatternRules& rules, PatternRecord& record)
-{
+int Matched(const Histogram& faces, int type, const PatternRules& rules, PatternRecord& record) {
     record.type = type;
     record.value = GenericPatternValue(faces, type, rules);
     return type;
@@ -353,8 +333,7 @@ int Matched(const Histogram& faces, int type, const PatternRules& rules, Pattern
 
 } // namespace
 
-int ClassifyGeneric(const Histogram& cards, const PatternRules& rules, PatternRecord& record)
-{
+int ClassifyGeneric(const Histogram& cards, const PatternRules& rules, PatternRecord& record) {
     record = PatternRecord{};
     const Histogram faces = FacesOf(cards, rules);
     // The order decides between readings: a bomb before the smaller kinds, a plain pattern before the same
@@ -398,13 +377,13 @@ int ClassifyGeneric(const Histogram& cards, const PatternRules& rules, PatternRe
     return PT_NONE;
 }
 
-int CompareGeneric(int newCount, const PatternRecord& newRecord, int oldCount, const PatternRecord& oldRecord)
-{
+int CompareGeneric(int newCount, const PatternRecord& newRecord, int oldCount, const PatternRecord& oldRecord) {
     const int newType = newRecord.type;
     const int oldType = oldRecord.type;
     auto isBombKind = [](int type) { return type == PT_BOMB || type == PT_BOMB_RUN || type == PT_JOKER_BOMB; };
     auto byValue = [&] {
-        return newRecord.value > oldRecord.value ? CMP_BEATS : (newRecord.value < oldRecord.value ? CMP_LOSES : CMP_EQUAL);
+        return newRecord.value > oldRecord.value ? CMP_BEATS
+                                                 : (newRecord.value < oldRecord.value ? CMP_LOSES : CMP_EQUAL);
     };
     if (!isBombKind(newType) && !isBombKind(oldType) && newType != oldType)
         return CMP_INCOMPARABLE;
@@ -425,8 +404,7 @@ int CompareGeneric(int newCount, const PatternRecord& newRecord, int oldCount, c
     return byValue();
 }
 
-bool IsWellFormedPlay(const int* cards, int n, int declaredType, const PatternRules& rules)
-{
+bool IsWellFormedPlay(const int* cards, int n, int declaredType, const PatternRules& rules) {
     if (declaredType == PT_NONE || HasNoDuplicates(cards, n) == 0)
         return false;
     for (int i = 0; i < n; ++i)

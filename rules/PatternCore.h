@@ -32,8 +32,7 @@ bool HasUniformCounts(const Histogram& faces, int n, int k, const PatternRules& 
 bool CheckRun(const Histogram& faces, int n, int k, int& low, const PatternRules& rules);
 // The same after the uniform counts have been checked, on a mask of the faces holding exactly k cards (bit f
 // for face slot f) and whether the "2" and the "A" hold any card.
-bool CheckRunOfFaces(std::uint64_t facesWithK, bool twoHeld, bool aceHeld, int n, int& low,
-                     const PatternRules& rules);
+bool CheckRunOfFaces(std::uint64_t facesWithK, bool twoHeld, bool aceHeld, int n, int& low, const PatternRules& rules);
 // The run's value: its lowest face, or the negative low-end marker.
 int RunValue(const Histogram& faces, int k, const PatternRules& rules);
 

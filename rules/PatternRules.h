@@ -38,8 +38,7 @@ struct PatternRules {
 
     constexpr int FaceEnd() const { return std::clamp(faceSlots, 0, kHistogramSize); }
     constexpr int SlotEnd() const { return std::clamp(cardSlots, 0, kHistogramSize); }
-    constexpr bool IsWildFace(int x) const
-    {
+    constexpr bool IsWildFace(int x) const {
         for (int i = 0; i < wildCount; ++i)
             if (wildList[static_cast<std::size_t>(i)] == x)
                 return true;
@@ -51,8 +50,7 @@ struct PatternRules {
 
 // The face slot a card-histogram slot folds onto: the suits fold onto the faces, the joker row sits above
 // the last face; -1 for slot 0 of a row, which holds no card.
-constexpr int FoldedFace(int slot, const PatternRules& rules)
-{
+constexpr int FoldedFace(int slot, const PatternRules& rules) {
     const int perSuit = rules.slotsPerSuit;
     if (perSuit <= 0 || slot < 0 || slot >= rules.SlotEnd())
         return -1;
@@ -65,8 +63,7 @@ constexpr int FoldedFace(int slot, const PatternRules& rules)
 }
 
 // The rules with the id tables of the standard numbering (CardSuitOf, CardFaceOf) filled in.
-constexpr PatternRules WithStandardCards(PatternRules rules)
-{
+constexpr PatternRules WithStandardCards(PatternRules rules) {
     rules.countedIds = rules.foldedIds = rules.facedIds = 0;
     for (int id = 0; id < kHistogramSize; ++id) {
         const auto at = static_cast<std::size_t>(id);

@@ -15,10 +15,10 @@ namespace rules {
 
 class CPatternTable : public CCardTable {
 public:
-    CPatternTable(int tableId, int roomValue, int levelUnit, int chairCount, int options, int spare,
-                  int counterLimit, int totalCards, int decks, int cardsPerChair, int bottomCards, int cardSlots,
-                  int slotsPerSuit, int faceSlots, const int* minRunTable, int turnSeconds, int timeoutsTolerated,
-                  int autoTurnSeconds, int highestBid, int lowestBid, int defaultBid);
+    CPatternTable(int tableId, int roomValue, int levelUnit, int chairCount, int options, int spare, int counterLimit,
+                  int totalCards, int decks, int cardsPerChair, int bottomCards, int cardSlots, int slotsPerSuit,
+                  int faceSlots, const int* minRunTable, int turnSeconds, int timeoutsTolerated, int autoTurnSeconds,
+                  int highestBid, int lowestBid, int defaultBid);
     ~CPatternTable() override;
 
     void Reset(bool full) override;

@@ -16,8 +16,7 @@ constexpr std::size_t kActionCount = 100;
 constexpr std::size_t kActionCards = 104;
 } // namespace
 
-int CPatternTable::RecordPlay(int chair, const int* list, int type)
-{
+int CPatternTable::RecordPlay(int chair, const int* list, int type) {
     m_lastPlayer = chair;
     m_lastType = type;
     std::copy(list, list + kPlayListSize, m_lastPlay.begin());
@@ -25,32 +24,32 @@ int CPatternTable::RecordPlay(int chair, const int* list, int type)
     return 1;
 }
 
-int CPatternTable::ClearLastPlay()
-{
+int CPatternTable::ClearLastPlay() {
     m_lastPlayer = -1;
     m_lastType = PT_NONE;
     m_lastPlay = EmptyPlayList();
     return 1;
 }
 
-void CPatternTable::MarkGameStarted() { SetStateBits(STATE_PLAYING | STATE_LEAD); }
+void CPatternTable::MarkGameStarted() {
+    SetStateBits(STATE_PLAYING | STATE_LEAD);
+}
 
-void CPatternTable::MarkLeadStarted() { SetStateBits(STATE_LEAD | STATE_MUST_BEAT); }
+void CPatternTable::MarkLeadStarted() {
+    SetStateBits(STATE_LEAD | STATE_MUST_BEAT);
+}
 
-void CPatternTable::ResetLead()
-{
+void CPatternTable::ResetLead() {
     ClearStateBits(STATE_LEAD | STATE_MUST_BEAT);
     ClearLastPlay();
 }
 
-int CPatternTable::AwardPot()
-{
+int CPatternTable::AwardPot() {
     AwardPotAndReturn();
     return 1;
 }
 
-int CPatternTable::FillAutoPlay(RecordBytes action)
-{
+int CPatternTable::FillAutoPlay(RecordBytes action) {
     const int chair = ReadRecordInt(action, kActionChair);
     for (int i = 0; i < kPlayListSize; ++i)
         WriteRecordInt(action, kActionCards + 4 * static_cast<std::size_t>(i), kNoCard);
@@ -60,18 +59,18 @@ int CPatternTable::FillAutoPlay(RecordBytes action)
     return 1;
 }
 
-int CPatternTable::OnPlayerFinished(int chair)
-{
+int CPatternTable::OnPlayerFinished(int chair) {
     m_endCode = 0;
     if (CountHeld(chair) == 0)
         AppendFinisher(chair);
     return m_endCode;
 }
 
-int CPatternTable::GetSnapshotSize() const { return kSnapshotSize; }
+int CPatternTable::GetSnapshotSize() const {
+    return kSnapshotSize;
+}
 
-int CPatternTable::FillSnapshot(RecordBytes record, int size, int chair, int hide) const
-{
+int CPatternTable::FillSnapshot(RecordBytes record, int size, int chair, int hide) const {
     const int filled = FillCardSnapshot(record, size, chair, hide);
     const RecordBytes r = record.first(static_cast<std::size_t>(std::max(filled, 0)));
     WriteRecordInt(r, offsetof(TableSnapshot, lastPlayer), m_lastPlayer);
@@ -82,10 +81,11 @@ int CPatternTable::FillSnapshot(RecordBytes record, int size, int chair, int hid
     return filled;
 }
 
-int CPatternTable::GetGameResultSize() const { return kPatternLayerResultSize; }
+int CPatternTable::GetGameResultSize() const {
+    return kPatternLayerResultSize;
+}
 
-int CPatternTable::FillGameResult(RecordBytes result, int a, int b)
-{
+int CPatternTable::FillGameResult(RecordBytes result, int a, int b) {
     WriteRecordInt(result, offsetof(GameResult, firstFinisher), m_finishOrder[0]);
     int lastHolder = -1;
     if (m_finishedCount == m_chairCount - 1) {

@@ -8,21 +8,21 @@ namespace rules::pattern {
 
 namespace {
 
-constexpr std::size_t At(int i) { return static_cast<std::size_t>(i); }
+constexpr std::size_t At(int i) {
+    return static_cast<std::size_t>(i);
+}
 constexpr int kMaxWilds = 4;
 constexpr int kLowestFace = 1;
 constexpr int kHighestFace = 13;
 
-int MatchedWild(PatternRecord& record, int type, int value)
-{
+int MatchedWild(PatternRecord& record, int type, int value) {
     record.type = type;
     record.wild = 1;
     record.value = value;
     return type;
 }
 
-int RunTypeOf(int k)
-{
+int RunTypeOf(int k) {
     switch (k) {
     case 1:
         return PT_STRAIGHT;
@@ -36,8 +36,7 @@ int RunTypeOf(int k)
 }
 
 // The faces a run of k copies lacks, one entry per missing copy, from the "3" to the "2".
-int MissingFaces(const Histogram& faces, int k, int* out)
-{
+int MissingFaces(const Histogram& faces, int k, int* out) {
     int count = 0;
     for (int f = kLowestFace; f <= kHighestFace; ++f)
         for (int have = faces[At(f)]; have < k && count < kHistogramSize; ++have)
@@ -46,8 +45,7 @@ int MissingFaces(const Histogram& faces, int k, int* out)
 }
 
 // Whether the faces, wild cards placed, make a run of k copies at the table's least length; its value.
-bool TestRunWith(int k, const Histogram& faces, const PatternRules& rules, int& value)
-{
+bool TestRunWith(int k, const Histogram& faces, const PatternRules& rules, int& value) {
     bool ok = false;
     if (k == 1)
         ok = IsStraight(faces, rules.minRun[1], rules);
@@ -65,8 +63,7 @@ bool TestRunWith(int k, const Histogram& faces, const PatternRules& rules, int& 
 
 // Places `wilds` more wild cards on entries from `from` on, each at most once; the best value found.
 bool TryWilds(int wilds, int from, int k, Histogram& faces, const int* missing, int missingCount,
-              const PatternRules& rules, int& value)
-{
+              const PatternRules& rules, int& value) {
     if (wilds == 0)
         return TestRunWith(k, faces, rules, value);
     bool found = false;
@@ -87,8 +84,7 @@ bool TryWilds(int wilds, int from, int k, Histogram& faces, const int* missing, 
 
 } // namespace
 
-WildSplit SplitWilds(const Histogram& cards, const PatternRules& rules)
-{
+WildSplit SplitWilds(const Histogram& cards, const PatternRules& rules) {
     WildSplit split;
     if (rules.wildCount == 0)
         return split;
@@ -105,23 +101,20 @@ WildSplit SplitWilds(const Histogram& cards, const PatternRules& rules)
     return split;
 }
 
-int RecognizeWildPair(const WildSplit& split, const PatternRules& rules, PatternRecord& record)
-{
+int RecognizeWildPair(const WildSplit& split, const PatternRules& rules, PatternRecord& record) {
     if (!split.active || split.total != 2 || split.wilds < 1 || !IsSingle(split.restFaces, rules))
         return 0;
     return MatchedWild(record, PT_PAIR, LowestFace(split.restFaces, rules));
 }
 
-int RecognizeWildTriple(const WildSplit& split, const PatternRules& rules, PatternRecord& record)
-{
+int RecognizeWildTriple(const WildSplit& split, const PatternRules& rules, PatternRecord& record) {
     const Histogram& rest = split.restFaces;
     if (!split.active || split.total != 3 || split.wilds < 1 || !(IsPair(rest, rules) || IsSingle(rest, rules)))
         return 0;
     return MatchedWild(record, PT_TRIPLE, LowestFace(rest, rules));
 }
 
-int RecognizeWildBomb(const WildSplit& split, int leastSize, const PatternRules& rules, PatternRecord& record)
-{
+int RecognizeWildBomb(const WildSplit& split, int leastSize, const PatternRules& rules, PatternRecord& record) {
     if (!split.active || split.total < leastSize || split.wilds < 1)
         return 0;
     int face = 0;
@@ -132,8 +125,7 @@ int RecognizeWildBomb(const WildSplit& split, int leastSize, const PatternRules&
     return MatchedWild(record, PT_BOMB, LowestFace(rest, rules));
 }
 
-int RecognizeWildFullHouse(const WildSplit& split, const PatternRules& rules, PatternRecord& record)
-{
+int RecognizeWildFullHouse(const WildSplit& split, const PatternRules& rules, PatternRecord& record) {
     const Histogram& rest = split.restFaces;
     if (!split.active || split.total != 5 || split.wilds < 1 || HighestFaceWithCount(rest, 4, rules) != 0 ||
         CountDistinctFaces(rest, rules) > 2)
@@ -151,8 +143,7 @@ int RecognizeWildFullHouse(const WildSplit& split, const PatternRules& rules, Pa
     return 0;
 }
 
-int RecognizeWildRun(const WildSplit& split, int k, int least, const PatternRules& rules, PatternRecord& record)
-{
+int RecognizeWildRun(const WildSplit& split, int k, int least, const PatternRules& rules, PatternRecord& record) {
     if (!split.active || split.wilds < 1 || split.total < least * k || split.total % k != 0)
         return 0;
     for (int f = 0; f < kHistogramSize; ++f)

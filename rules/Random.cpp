@@ -4,8 +4,7 @@ namespace rules {
 
 CRandom::CRandom() : m_engine(std::random_device{}()) {}
 
-int CRandom::Below(int n)
-{
+int CRandom::Below(int n) {
     if (n <= 0)
         return 0;
     // Rejection keeps the draw uniform and, unlike the library distributions, gives the same numbers on
@@ -19,8 +18,7 @@ int CRandom::Below(int n)
     return static_cast<int>(draw % range);
 }
 
-std::vector<int> CRandom::Permutation(int n)
-{
+std::vector<int> CRandom::Permutation(int n) {
     std::vector<int> order;
     if (n <= 0)
         return order;

@@ -14,8 +14,7 @@ using RecordBytes = std::span<std::uint8_t>;
 using ConstRecordBytes = std::span<const std::uint8_t>;
 
 // 0 for a word that does not lie wholly inside the record.
-inline int ReadRecordInt(ConstRecordBytes record, std::size_t offset)
-{
+inline int ReadRecordInt(ConstRecordBytes record, std::size_t offset) {
     if (offset > record.size() || record.size() - offset < 4)
         return 0;
     const std::uint8_t* p = record.data() + offset;
@@ -25,8 +24,7 @@ inline int ReadRecordInt(ConstRecordBytes record, std::size_t offset)
 }
 
 // A word that would not fit is dropped.
-inline void WriteRecordInt(RecordBytes record, std::size_t offset, int value)
-{
+inline void WriteRecordInt(RecordBytes record, std::size_t offset, int value) {
     if (offset > record.size() || record.size() - offset < 4)
         return;
     const auto v = static_cast<std::uint32_t>(value);
@@ -37,23 +35,20 @@ inline void WriteRecordInt(RecordBytes record, std::size_t offset, int value)
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
-inline void WriteRecordInts(RecordBytes record, std::size_t offset, const int* values, std::size_t count)
-{
+inline void WriteRecordInts(RecordBytes record, std::size_t offset, const int* values, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
         WriteRecordInt(record, offset + 4 * i, values[i]);
 }
 
 // Copies up to `field` bytes of already cut text; the rest of the field is zeroed.
-inline void WriteRecordText(RecordBytes record, std::size_t offset, std::size_t field, std::string_view text)
-{
+inline void WriteRecordText(RecordBytes record, std::size_t offset, std::size_t field, std::string_view text) {
     if (offset > record.size() || record.size() - offset < field)
         return;
     std::memset(record.data() + offset, 0, field);
     std::memcpy(record.data() + offset, text.data(), text.size() < field ? text.size() : field);
 }
 
-inline void ZeroRecord(RecordBytes record, std::size_t size)
-{
+inline void ZeroRecord(RecordBytes record, std::size_t size) {
     std::memset(record.data(), 0, size < record.size() ? size : record.size());
 }
 

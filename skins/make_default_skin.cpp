@@ -69,8 +69,9 @@ QImage TableCloth() {
             const int grain = noise.Next(9) - 4;
             const int weave = ((x + y) % 4 == 0) ? -3 : ((x - y + kSize) % 4 == 0 ? 2 : 0);
             const int d = grain + weave;
-            image.setPixelColor(x, y, QColor(qBound(0, kFelt.red() + d / 2, 255), qBound(0, kFelt.green() + d, 255),
-                                             qBound(0, kFelt.blue() + d / 2, 255)));
+            image.setPixelColor(x, y,
+                                QColor(qBound(0, kFelt.red() + d / 2, 255), qBound(0, kFelt.green() + d, 255),
+                                       qBound(0, kFelt.blue() + d / 2, 255)));
         }
     }
     return image;

@@ -84,8 +84,14 @@ private:
 // Runs every ClockWatch's callback; the clocks call it themselves.
 void NotifyClockMoved();
 
-inline std::uint32_t GetTickCount() { return CurrentClock().GetTickCount(); }
-inline void Sleep(std::uint32_t ms) { CurrentClock().Sleep(ms); }
-inline std::tm LocalTime() { return CurrentClock().LocalTime(); }
+inline std::uint32_t GetTickCount() {
+    return CurrentClock().GetTickCount();
+}
+inline void Sleep(std::uint32_t ms) {
+    CurrentClock().Sleep(ms);
+}
+inline std::tm LocalTime() {
+    return CurrentClock().LocalTime();
+}
 
 } // namespace platform

@@ -11,8 +11,7 @@ namespace {
 class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter()
-    {
+    ~Converter() {
         if (m_cd != Invalid())
             iconv_close(m_cd);
     }
@@ -23,8 +22,7 @@ public:
 
     // Converts as much as it can; returns the errno of the stop, 0 when all input was taken.
     // `in` advances past what was consumed.
-    int Run(std::string_view& in, std::string& out)
-    {
+    int Run(std::string_view& in, std::string& out) {
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char chunk[1024];
         while (!in.empty()) {
@@ -47,35 +45,30 @@ private:
     iconv_t m_cd;
 };
 
-Converter& Decoder()
-{
+Converter& Decoder() {
     thread_local Converter converter("UTF-8", "CP936");
     return converter;
 }
 
-Converter& Encoder()
-{
+Converter& Encoder() {
     thread_local Converter converter("CP936", "UTF-8");
     return converter;
 }
 
 // How many bytes the character at the front takes: the lead byte and the continuation bytes that belong
 // to it, so a broken sequence never swallows the plain character behind it.
-std::size_t Utf8CharacterLength(std::string_view text)
-{
+std::size_t Utf8CharacterLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text.front());
     const std::size_t expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     std::size_t length = 1;
-    while (length < expected && length < text.size() &&
-           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+    while (length < expected && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
         ++length;
     return length;
 }
 
 } // namespace
 
-std::string Cp936ToUtf8(std::string_view cp936)
-{
+std::string Cp936ToUtf8(std::string_view cp936) {
     // Most texts (every key of a profile file, say) are ASCII, which both encodings spell alike.
     if (std::all_of(cp936.begin(), cp936.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(cp936);
@@ -91,8 +84,7 @@ std::string Cp936ToUtf8(std::string_view cp936)
     return out;
 }
 
-std::string Utf8ToCp936(std::string_view utf8)
-{
+std::string Utf8ToCp936(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     Converter& encoder = Encoder();
@@ -105,8 +97,7 @@ std::string Utf8ToCp936(std::string_view utf8)
     return out;
 }
 
-std::string CutCp936(std::string_view cp936, std::size_t maxBytes)
-{
+std::string CutCp936(std::string_view cp936, std::size_t maxBytes) {
     std::size_t kept = 0;
     while (kept < cp936.size()) {
         const std::size_t width = IsCp936LeadByte(static_cast<unsigned char>(cp936[kept])) ? 2 : 1;
@@ -117,8 +108,7 @@ std::string CutCp936(std::string_view cp936, std::size_t maxBytes)
     return std::string(cp936.substr(0, kept));
 }
 
-std::string Utf8ToCp936Bounded(std::string_view utf8, std::size_t maxBytes)
-{
+std::string Utf8ToCp936Bounded(std::string_view utf8, std::size_t maxBytes) {
     return CutCp936(Utf8ToCp936(utf8), maxBytes);
 }
 

@@ -19,6 +19,8 @@ std::string CutCp936(std::string_view cp936, std::size_t maxBytes);
 std::string Utf8ToCp936Bounded(std::string_view utf8, std::size_t maxBytes);
 
 // True for the first byte of a double-byte character.
-constexpr bool IsCp936LeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
+constexpr bool IsCp936LeadByte(unsigned char byte) {
+    return byte >= 0x81 && byte <= 0xFE;
+}
 
 } // namespace platform

@@ -9,8 +9,8 @@ namespace platform {
 namespace {
 
 constexpr std::array<std::string_view, 14> kChineseFaces = {
-    "宋体", "新宋体", "黑体", "楷体", "楷体_GB2312", "仿宋", "仿宋_GB2312", "微软雅黑", "隶书", "幼圆",
-    "simsun", "nsimsun", "simhei", "microsoft yahei",
+    "宋体",     "新宋体", "黑体", "楷体",   "楷体_GB2312", "仿宋",   "仿宋_GB2312",
+    "微软雅黑", "隶书",   "幼圆", "simsun", "nsimsun",     "simhei", "microsoft yahei",
 };
 
 std::string Lower(std::string_view text) {

@@ -17,8 +17,7 @@
 namespace platform {
 namespace {
 
-bool WriteAll(int fd, std::string_view bytes)
-{
+bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0)
@@ -30,8 +29,7 @@ bool WriteAll(int fd, std::string_view bytes)
 
 // Through a file beside it and a rename, so a reader (or a crash) never sees half a file; where the folder
 // refuses new files, the file itself is rewritten.
-bool WriteFileBytes(const std::string& path, std::string_view bytes)
-{
+bool WriteFileBytes(const std::string& path, std::string_view bytes) {
     struct stat old {};
     const bool existed = ::stat(path.c_str(), &old) == 0;
     std::string temp = path + ".XXXXXX";
@@ -53,23 +51,20 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes)
     return ::close(direct) == 0 && ok;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes)
-{
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
     const bool written = WriteFileBytes(path, bytes);
     // Even a failed write may have changed the file; the next read looks again.
     ini::SharedFileCache().Invalidate(path);
     return written;
 }
 
-std::string Unquote(std::string value)
-{
+std::string Unquote(std::string value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         return value.substr(1, value.size() - 2);
     return value;
 }
 
-std::optional<std::string> Lookup(std::string_view section, std::string_view key, const std::string& path)
-{
+std::optional<std::string> Lookup(std::string_view section, std::string_view key, const std::string& path) {
     const auto index = ini::SharedFileCache().Get(path);
     if (!index)
         return std::nullopt;
@@ -79,10 +74,11 @@ std::optional<std::string> Lookup(std::string_view section, std::string_view key
     return Unquote(Cp936ToUtf8(*value));
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
-std::string_view LineEndOf(const ini::Text& text)
-{
+std::string_view LineEndOf(const ini::Text& text) {
     for (const ini::Line& line : text.lines) {
         if (line.end > line.contentEnd)
             return line.end - line.contentEnd == 2 ? "\r\n" : "\n";
@@ -91,8 +87,7 @@ std::string_view LineEndOf(const ini::Text& text)
 }
 
 // Serialises read-modify-write cycles of this process, so two threads' updates can't drop each other.
-std::mutex& WriteLock()
-{
+std::mutex& WriteLock() {
     static std::mutex lock;
     return lock;
 }
@@ -100,8 +95,7 @@ std::mutex& WriteLock()
 } // namespace
 
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
-                                    const std::string& path)
-{
+                                    const std::string& path) {
     if (std::optional<std::string> value = Lookup(section, key, path))
         return *value;
     while (!defaultValue.empty() && defaultValue.back() == ' ')
@@ -109,8 +103,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     return std::string(defaultValue);
 }
 
-int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue, const std::string& path)
-{
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue, const std::string& path) {
     const std::optional<std::string> value = Lookup(section, key, path);
     if (!value || value->empty())
         return defaultValue;
@@ -149,12 +142,11 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
 }
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
-                               const std::string& path)
-{
+                               const std::string& path) {
     // Each of these would change the file's lines rather than one value.
     if (section.empty() || key.empty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
-        section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos ||
-        key.front() == '[' || key.front() == ';')
+        section.find(']') != std::string_view::npos || key.find('=') != std::string_view::npos || key.front() == '[' ||
+        key.front() == ';')
         return false;
     const std::string entry = Utf8ToCp936(key) + "=" + Utf8ToCp936(value);
 

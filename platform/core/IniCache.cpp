@@ -23,7 +23,7 @@ std::string Folded(std::string_view name) {
 constexpr std::int64_t kTimeSlackNs = 3'000'000'000;
 
 bool ChangedRecently(const FileIdentity& identity) {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::int64_t nowNs = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
     return nowNs - identity.modifiedNs < kTimeSlackNs;

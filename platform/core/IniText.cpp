@@ -5,10 +5,11 @@
 namespace platform::ini {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
-std::string_view Trim(std::string_view text)
-{
+std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && IsBlank(text.back()))
@@ -16,11 +17,12 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Fold(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // `content` is the line without its break, at `offset` in the file.
-void Classify(Line& line, std::string_view content, std::size_t offset)
-{
+void Classify(Line& line, std::string_view content, std::size_t offset) {
     const std::string_view body = Trim(content);
     if (body.empty()) {
         line.kind = LineKind::Blank;
@@ -37,8 +39,8 @@ void Classify(Line& line, std::string_view content, std::size_t offset)
         line.kind = LineKind::Entry;
         const std::size_t equals = body.find('=');
         line.name = Cp936ToUtf8(Trim(body.substr(0, equals)));
-        const std::string_view value = equals == std::string_view::npos ? body.substr(body.size())
-                                                                        : Trim(body.substr(equals + 1));
+        const std::string_view value =
+            equals == std::string_view::npos ? body.substr(body.size()) : Trim(body.substr(equals + 1));
         line.valueBegin = offset + static_cast<std::size_t>(value.data() - content.data());
         line.valueEnd = line.valueBegin + value.size();
     }
@@ -46,8 +48,7 @@ void Classify(Line& line, std::string_view content, std::size_t offset)
 
 } // namespace
 
-Text Parse(std::string bytes)
-{
+Text Parse(std::string bytes) {
     Text text{std::move(bytes), {}};
     const std::string_view all = text.bytes;
     std::size_t begin = 0;
@@ -66,8 +67,7 @@ Text Parse(std::string bytes)
     return text;
 }
 
-bool NamesEqual(std::string_view a, std::string_view b)
-{
+bool NamesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -77,8 +77,7 @@ bool NamesEqual(std::string_view a, std::string_view b)
     return true;
 }
 
-std::optional<std::size_t> FindSection(const Text& text, std::string_view section)
-{
+std::optional<std::size_t> FindSection(const Text& text, std::string_view section) {
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
         if (text.lines[i].kind == LineKind::Section && NamesEqual(text.lines[i].name, section))
             return i;
@@ -86,8 +85,7 @@ std::optional<std::size_t> FindSection(const Text& text, std::string_view sectio
     return std::nullopt;
 }
 
-std::optional<std::size_t> FindEntry(const Text& text, std::size_t header, std::string_view key)
-{
+std::optional<std::size_t> FindEntry(const Text& text, std::size_t header, std::string_view key) {
     for (std::size_t i = header + 1; i < text.lines.size(); ++i) {
         const Line& line = text.lines[i];
         if (line.kind == LineKind::Section)

@@ -15,10 +15,10 @@ enum class LineKind { Blank, Comment, Section, Entry };
 
 struct Line {
     LineKind kind = LineKind::Blank;
-    std::size_t begin = 0;      // first byte of the line
+    std::size_t begin = 0; // first byte of the line
     std::size_t contentEnd = 0; // where its line break starts
-    std::size_t end = 0;        // one past its line break
-    std::string name;           // section name or key, decoded and trimmed
+    std::size_t end = 0; // one past its line break
+    std::string name; // section name or key, decoded and trimmed
     std::size_t valueBegin = 0; // the entry's bytes after '=', trimmed (code page 936)
     std::size_t valueEnd = 0;
 };
@@ -27,8 +27,7 @@ struct Text {
     std::string bytes;
     std::vector<Line> lines;
 
-    std::string_view RawValue(const Line& line) const
-    {
+    std::string_view RawValue(const Line& line) const {
         return std::string_view(bytes).substr(line.valueBegin, line.valueEnd - line.valueBegin);
     }
 };

@@ -85,7 +85,7 @@ bool EnsurePrivateDir(const std::string& path, std::string* error) {
         SetError(error, Errno(("cannot make " + path).c_str()));
         return false;
     }
-    struct stat info{};
+    struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         SetError(error, Errno(("cannot inspect " + path).c_str()));
         return false;
@@ -108,7 +108,7 @@ bool EnsurePrivateDir(const std::string& path, std::string* error) {
 std::string LobbyLinkDir(std::string* error) {
     std::string dir;
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat info{};
+    struct stat info {};
     if (runtime && *runtime == '/' && ::stat(runtime, &info) == 0 && S_ISDIR(info.st_mode))
         dir = std::string(runtime) + "/kmqt";
     else

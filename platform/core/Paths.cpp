@@ -5,8 +5,7 @@
 
 namespace platform {
 
-std::string ExecutableDir()
-{
+std::string ExecutableDir() {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || !exe.has_parent_path())

@@ -52,7 +52,7 @@ void PaintIndex(QPainter& painter, int suit, int face, const QColor& ink) {
 
 struct Pip {
     double column; // 0 left, 1 middle, 2 right
-    double row;    // 0 top to 1 bottom
+    double row; // 0 top to 1 bottom
 };
 
 // The pip patterns of the cards "2" to "10", by count.
@@ -69,16 +69,26 @@ std::span<const Pip> PipPattern(int count) {
     static constexpr Pip ten[] = {{0, 0},       {2, 0},       {1, 1.0 / 6}, {0, 1.0 / 3}, {2, 1.0 / 3},
                                   {0, 2.0 / 3}, {2, 2.0 / 3}, {1, 5.0 / 6}, {0, 1},       {2, 1}};
     switch (count) {
-    case 2: return two;
-    case 3: return three;
-    case 4: return four;
-    case 5: return five;
-    case 6: return six;
-    case 7: return seven;
-    case 8: return eight;
-    case 9: return nine;
-    case 10: return ten;
-    default: return {};
+    case 2:
+        return two;
+    case 3:
+        return three;
+    case 4:
+        return four;
+    case 5:
+        return five;
+    case 6:
+        return six;
+    case 7:
+        return seven;
+    case 8:
+        return eight;
+    case 9:
+        return nine;
+    case 10:
+        return ten;
+    default:
+        return {};
     }
 }
 
@@ -146,8 +156,7 @@ void PaintJoker(QPainter& painter, int face, const QColor& ink) {
     painter.drawPolygon(Star(QPointF(35.5, 40), 17, 7));
     QFont font(QStringLiteral("WenQuanYi Zen Hei"));
     font.setPixelSize(40);
-    FillFitted(painter, face == 2 ? QStringLiteral("大王") : QStringLiteral("小王"), font, QRectF(20, 62, 31, 14),
-               ink);
+    FillFitted(painter, face == 2 ? QStringLiteral("大王") : QStringLiteral("小王"), font, QRectF(20, 62, 31, 14), ink);
 }
 
 } // namespace

@@ -11,7 +11,9 @@ namespace cardpaint {
 
 namespace {
 
-int CornerRadius(int width, int height) { return width < 60 || height < 60 ? 3 : 4; }
+int CornerRadius(int width, int height) {
+    return width < 60 || height < 60 ? 3 : 4;
+}
 
 } // namespace
 
@@ -116,16 +118,20 @@ QImage PaintCardBack(QSize size) {
 QSize CardBitmapSize(int bitmapId) {
     switch (bitmapId) {
     case kCardMaskUpright:
-    case kCardBackUpright: return kCardSizeUpright;
+    case kCardBackUpright:
+        return kCardSizeUpright;
     case kCardMaskSideways:
     case kCardBackLeft:
     case kCardBackRight:
     case kCardJokerSmallLeft:
-    case kCardJokerBigLeft: return kCardSizeSideways;
+    case kCardJokerBigLeft:
+        return kCardSizeSideways;
     case kCardMaskSmall:
     case kCardBackTop:
-    case kCardBackPile: return kCardSizeSmall;
-    default: break;
+    case kCardBackPile:
+        return kCardSizeSmall;
+    default:
+        break;
     }
     if (bitmapId >= kCardFaceUpright && bitmapId < kCardFaceUpright + kCardCount)
         return kCardSizeUpright;
@@ -138,15 +144,20 @@ QImage LoadCardBitmap(int bitmapId) {
     switch (bitmapId) {
     case kCardMaskUpright:
     case kCardMaskSideways:
-    case kCardMaskSmall: return PaintCardMask(CardBitmapSize(bitmapId));
+    case kCardMaskSmall:
+        return PaintCardMask(CardBitmapSize(bitmapId));
     case kCardBackUpright:
     case kCardBackLeft:
     case kCardBackTop:
     case kCardBackRight:
-    case kCardBackPile: return PaintCardBack(CardBitmapSize(bitmapId));
-    case kCardJokerSmallLeft: return SidewaysFace(52, -90);
-    case kCardJokerBigLeft: return SidewaysFace(53, -90);
-    default: break;
+    case kCardBackPile:
+        return PaintCardBack(CardBitmapSize(bitmapId));
+    case kCardJokerSmallLeft:
+        return SidewaysFace(52, -90);
+    case kCardJokerBigLeft:
+        return SidewaysFace(53, -90);
+    default:
+        break;
     }
     if (bitmapId >= kCardFaceUpright && bitmapId < kCardFaceUpright + kCardCount)
         return PaintCardFace(bitmapId - kCardFaceUpright, kCardSizeUpright);

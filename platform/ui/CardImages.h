@@ -15,18 +15,18 @@
 namespace platform {
 
 // The library's bitmap numbers.
-inline constexpr int kCardMaskUpright = 28597;    // 71 x 96
-inline constexpr int kCardMaskSideways = 28598;   // 68 x 50
-inline constexpr int kCardMaskSmall = 28599;      // 50 x 68
-inline constexpr int kCardFaceUpright = 28600;    // + card id: 71 x 96 faces
-inline constexpr int kCardFaceSideways = 28660;   // + card id: 68 x 50 faces, top of the card to the right
+inline constexpr int kCardMaskUpright = 28597; // 71 x 96
+inline constexpr int kCardMaskSideways = 28598; // 68 x 50
+inline constexpr int kCardMaskSmall = 28599; // 50 x 68
+inline constexpr int kCardFaceUpright = 28600; // + card id: 71 x 96 faces
+inline constexpr int kCardFaceSideways = 28660; // + card id: 68 x 50 faces, top of the card to the right
 inline constexpr int kCardJokerSmallLeft = 28714; // the jokers with the top to the left, for the right hand
 inline constexpr int kCardJokerBigLeft = 28715;
-inline constexpr int kCardBackUpright = 28788;   // 71 x 96
-inline constexpr int kCardBackLeft = 28789;      // 68 x 50
-inline constexpr int kCardBackTop = 28790;       // 50 x 68
-inline constexpr int kCardBackRight = 28791;     // 68 x 50
-inline constexpr int kCardBackPile = 28792;      // 50 x 68
+inline constexpr int kCardBackUpright = 28788; // 71 x 96
+inline constexpr int kCardBackLeft = 28789; // 68 x 50
+inline constexpr int kCardBackTop = 28790; // 50 x 68
+inline constexpr int kCardBackRight = 28791; // 68 x 50
+inline constexpr int kCardBackPile = 28792; // 50 x 68
 
 inline constexpr QSize kCardSizeUpright{71, 96};
 inline constexpr QSize kCardSizeSideways{68, 50};

@@ -76,11 +76,16 @@ QPainterPath Club() {
 
 QPainterPath SuitShape(int suit) {
     switch (suit) {
-    case 0: return Diamond();
-    case 1: return Club();
-    case 2: return Heart();
-    case 3: return Spade();
-    default: return {};
+    case 0:
+        return Diamond();
+    case 1:
+        return Club();
+    case 2:
+        return Heart();
+    case 3:
+        return Spade();
+    default:
+        return {};
     }
 }
 

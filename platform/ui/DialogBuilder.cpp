@@ -1,8 +1,8 @@
 #include "platform/ui/DialogBuilder.h"
 
+#include "platform/core/FontNames.h"
 #include <QCheckBox>
 #include <QComboBox>
-#include "platform/core/FontNames.h"
 
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -90,22 +90,28 @@ QWidget* DefaultControl(const DialogItem& item, QWidget* parent) {
         edit->setReadOnly((item.style & ES_READONLY) != 0);
         return edit;
     }
-    case ControlKind::CheckBox: return new QCheckBox(ItemText(item, true), parent);
-    case ControlKind::RadioButton: return new QRadioButton(ItemText(item, true), parent);
-    case ControlKind::GroupBox: return new QGroupBox(ItemText(item, true), parent);
+    case ControlKind::CheckBox:
+        return new QCheckBox(ItemText(item, true), parent);
+    case ControlKind::RadioButton:
+        return new QRadioButton(ItemText(item, true), parent);
+    case ControlKind::GroupBox:
+        return new QGroupBox(ItemText(item, true), parent);
     case ControlKind::ComboBox: {
         auto* combo = new QComboBox(parent);
         combo->setEditable((item.style & 0x3) == CBS_DROPDOWN);
         return combo;
     }
-    case ControlKind::ListBox: return new QListWidget(parent);
+    case ControlKind::ListBox:
+        return new QListWidget(parent);
     case ControlKind::ListView: {
         auto* list = new QTreeWidget(parent);
         list->setRootIsDecorated(false);
         return list;
     }
-    case ControlKind::TabControl: return new QTabBar(parent);
-    case ControlKind::Custom: return new QWidget(parent);
+    case ControlKind::TabControl:
+        return new QTabBar(parent);
+    case ControlKind::Custom:
+        return new QWidget(parent);
     }
     return new QWidget(parent);
 }

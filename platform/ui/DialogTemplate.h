@@ -49,9 +49,9 @@ inline constexpr int IDCANCEL = 2;
 enum class ControlKind {
     PushButton,
     DefPushButton,
-    Static,   // text
-    Picture,  // a bitmap or icon the code sets
-    Edit,     // ES_MULTILINE for several lines
+    Static, // text
+    Picture, // a bitmap or icon the code sets
+    Edit, // ES_MULTILINE for several lines
     RichEdit,
     CheckBox,
     RadioButton,
@@ -60,7 +60,7 @@ enum class ControlKind {
     ListBox,
     ListView, // report list
     TabControl,
-    Custom,   // drawn entirely by the window that owns it
+    Custom, // drawn entirely by the window that owns it
 };
 
 struct DialogItem {

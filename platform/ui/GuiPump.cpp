@@ -47,7 +47,8 @@ public:
     // Any thread.
     void Wake() {
         if (!m_wakePending.exchange(true))
-            QMetaObject::invokeMethod(this, [this] { Drain(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Drain(); }, Qt::QueuedConnection);
     }
 
 private:

@@ -65,9 +65,9 @@ public:
         // Waiting for the handler as long as the lobby waits.
         const UINT timeout = std::clamp<std::uint32_t>(senderTimeoutMs, 1, kAnswerTimeoutMs);
         std::shared_ptr<detail::SendState> state;
-        const auto result = detail::SendKeepingState(target, message.message, static_cast<WPARAM>(message.wParam),
-                                                     static_cast<LPARAM>(message.lParam), std::move(block), timeout,
-                                                     state);
+        const auto result =
+            detail::SendKeepingState(target, message.message, static_cast<WPARAM>(message.wParam),
+                                     static_cast<LPARAM>(message.lParam), std::move(block), timeout, state);
         std::lock_guard lock(m_mutex);
         m_unhandled = result ? nullptr : std::move(state);
         return result.value_or(0);

@@ -109,8 +109,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, Messa
     return Send(hwnd, message, wParam, lParam, std::move(block), std::nullopt).value_or(0);
 }
 
-bool SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, MessageBlockPtr block,
-                        UINT timeoutMs, LRESULT* result) {
+bool SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, MessageBlockPtr block, UINT timeoutMs,
+                        LRESULT* result) {
     if (!IsWindow(hwnd))
         return false;
     const auto answer = Send(hwnd, message, wParam, lParam, std::move(block), timeoutMs);

@@ -34,8 +34,8 @@ void PostQuitMessage(int exitCode);
 // timers), so two threads that send to each other at once both get their answers.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0, MessageBlockPtr block = nullptr);
 // As SendMessage, but gives up after timeoutMs (returning false); the window may still handle it later.
-bool SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, MessageBlockPtr block,
-                        UINT timeoutMs, LRESULT* result);
+bool SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, MessageBlockPtr block, UINT timeoutMs,
+                        LRESULT* result);
 
 // Returns the id, or 0 when the window is gone. Intervals below 10 ms are raised to 10 ms.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs);

@@ -15,9 +15,9 @@ class RecordingSkinLibrary final : public SkinLibrary {
 public:
     struct Call {
         QString function; // "LoadSkin", "skinppGetBitmapRes", ...
-        QString text;     // the path or name argument, if any
+        QString text; // the path or name argument, if any
         HWND hwnd{};
-        int number = 0;   // the int argument, if any
+        int number = 0; // the int argument, if any
         bool operator==(const Call&) const = default;
     };
 

@@ -19,10 +19,18 @@ namespace platform {
 QString ResourcePath(ResourceType type, int id) {
     const char* folder = "bitmap";
     switch (type) {
-    case ResourceType::Bitmap: folder = "bitmap"; break;
-    case ResourceType::Icon: folder = "icon"; break;
-    case ResourceType::Png: folder = "png"; break;
-    case ResourceType::Sound: folder = "sound"; break;
+    case ResourceType::Bitmap:
+        folder = "bitmap";
+        break;
+    case ResourceType::Icon:
+        folder = "icon";
+        break;
+    case ResourceType::Png:
+        folder = "png";
+        break;
+    case ResourceType::Sound:
+        folder = "sound";
+        break;
     }
     return QStringLiteral(":/%1/%2").arg(QLatin1String(folder)).arg(id);
 }

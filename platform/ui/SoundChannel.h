@@ -18,7 +18,7 @@ namespace platform {
 inline constexpr UINT SND_SYNC = 0x0000;
 inline constexpr UINT SND_ASYNC = 0x0001;
 inline constexpr UINT SND_NODEFAULT = 0x0002; // there is never a default sound; accepted for the callers
-inline constexpr UINT SND_MEMORY = 0x0004;    // sounds are always played from memory; accepted likewise
+inline constexpr UINT SND_MEMORY = 0x0004; // sounds are always played from memory; accepted likewise
 inline constexpr UINT SND_NOSTOP = 0x0010;
 
 // Where the samples go.

@@ -144,7 +144,8 @@ void ThreadQueue::SignalDueTimersLocked(std::uint64_t now) {
 }
 
 std::optional<QueuedMessage> ThreadQueue::TakeFromLocked(std::deque<QueuedMessage>& queue) {
-    const auto it = std::find_if(queue.begin(), queue.end(), [&](const QueuedMessage& m) { return !HeldLocked(m.hwnd); });
+    const auto it =
+        std::find_if(queue.begin(), queue.end(), [&](const QueuedMessage& m) { return !HeldLocked(m.hwnd); });
     if (it == queue.end())
         return std::nullopt;
     QueuedMessage msg = std::move(*it);

@@ -54,8 +54,8 @@ std::optional<WavInfo> ParseWav(const QByteArray& file) {
             info.channels = ReadU16(file, body + 2);
             info.sampleRate = static_cast<int>(ReadU32(file, body + 4));
             info.bitsPerSample = ReadU16(file, body + 14);
-            haveFormat = info.channels > 0 && info.sampleRate > 0 &&
-                         (info.bitsPerSample == 8 || info.bitsPerSample == 16);
+            haveFormat =
+                info.channels > 0 && info.sampleRate > 0 && (info.bitsPerSample == 8 || info.bitsPerSample == 16);
             if (!haveFormat)
                 return std::nullopt;
         } else if (std::memcmp(file.constData() + at, "data", 4) == 0) {

@@ -14,7 +14,7 @@ struct WavInfo {
     int sampleRate = 0;
     int bitsPerSample = 0;
     qsizetype dataOffset = 0; // where the samples start in the file
-    qsizetype dataSize = 0;   // bytes of samples, cut to what the file holds
+    qsizetype dataSize = 0; // bytes of samples, cut to what the file holds
     std::uint32_t DurationMs() const;
 };
 

@@ -10,7 +10,7 @@
 
 namespace platform {
 class MessageReceiver;
-}
+} // namespace platform
 
 namespace platform::detail {
 
@@ -37,9 +37,8 @@ void Deliver(QueuedMessage&& msg);
 
 // SendMessageTimeout that also hands back the message's answer state (null for a window of the calling
 // thread): it finishes once the window has handled or dropped the message, even after the time ran out.
-std::optional<LRESULT> SendKeepingState(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                        MessageBlockPtr block, std::uint32_t timeoutMs,
-                                        std::shared_ptr<SendState>& state);
+std::optional<LRESULT> SendKeepingState(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, MessageBlockPtr block,
+                                        std::uint32_t timeoutMs, std::shared_ptr<SendState>& state);
 
 // Hooks the GUI thread's queue to Qt's event loop (GuiPump.cpp).
 // Returns false when there is no Qt application yet.

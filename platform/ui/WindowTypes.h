@@ -21,8 +21,12 @@ using UINT_PTR = std::uintptr_t;
 // A colour as 0x00BBGGRR, the form the skin files, the settings and the chat markup use.
 using COLORREF = std::uint32_t;
 
-constexpr WPARAM ToWParam(HWND hwnd) { return static_cast<WPARAM>(hwnd); }
-constexpr LPARAM ToLParam(HWND hwnd) { return static_cast<LPARAM>(hwnd); }
+constexpr WPARAM ToWParam(HWND hwnd) {
+    return static_cast<WPARAM>(hwnd);
+}
+constexpr LPARAM ToLParam(HWND hwnd) {
+    return static_cast<LPARAM>(hwnd);
+}
 // Handles travel in message parameters; anything outside the 32-bit handle range is no window.
 constexpr HWND HwndFromParam(std::uintmax_t value) {
     return value > UINT32_MAX ? HWND{} : static_cast<HWND>(static_cast<std::uint32_t>(value));
@@ -97,8 +101,14 @@ inline constexpr int SW_MINIMIZE = 6;
 inline constexpr int SW_RESTORE = 9;
 
 // WM_COMMAND packs the control id in the low word and the notification code in the high word.
-constexpr WPARAM MAKEWPARAM(unsigned low, unsigned high) { return (low & 0xFFFF) | (WPARAM{high & 0xFFFF} << 16); }
-constexpr unsigned LOWORD(std::uintmax_t value) { return static_cast<unsigned>(value & 0xFFFF); }
-constexpr unsigned HIWORD(std::uintmax_t value) { return static_cast<unsigned>((value >> 16) & 0xFFFF); }
+constexpr WPARAM MAKEWPARAM(unsigned low, unsigned high) {
+    return (low & 0xFFFF) | (WPARAM{high & 0xFFFF} << 16);
+}
+constexpr unsigned LOWORD(std::uintmax_t value) {
+    return static_cast<unsigned>(value & 0xFFFF);
+}
+constexpr unsigned HIWORD(std::uintmax_t value) {
+    return static_cast<unsigned>((value >> 16) & 0xFFFF);
+}
 
 } // namespace platform

@@ -54,8 +54,8 @@ void RecordingHooks::SetSeatScores(int chair, int bout, int total) {
 
 void RecordingHooks::RefreshScoreboard(const std::array<int, 3>& bout, const std::array<int, 3>& totals) {
     calls.push_back("scoreboard " + std::to_string(bout[0]) + "," + std::to_string(bout[1]) + "," +
-                    std::to_string(bout[2]) + " " + std::to_string(totals[0]) + "," + std::to_string(totals[1]) +
-                    "," + std::to_string(totals[2]));
+                    std::to_string(bout[2]) + " " + std::to_string(totals[0]) + "," + std::to_string(totals[1]) + "," +
+                    std::to_string(totals[2]));
 }
 
 rules::GameData NewGame(int dealChair, int turnChair, std::initializer_list<int> own) {

@@ -2,7 +2,6 @@
 
 #include "platform/ui/Resources.h"
 
-
 namespace apptest {
 
 QuietMainApp::QuietMainApp(const std::string& appDir)

@@ -6,7 +6,6 @@
 #include "platform/core/Ini.h"
 #include "platform/ui/Messages.h"
 
-
 #include <gtest/gtest.h>
 
 namespace panetest {

@@ -11,8 +11,8 @@
 namespace seattest {
 
 SeatApp::SeatApp(Seat seat) : CGameApp("kmqt", 21430, 1, 1) {
-    SetCommandLine("7|127.0.0.1|301|4711|99|1234|5|" + std::to_string(seat.chair) + "|" +
-                   std::to_string(seat.lookOn) + "|0|Table five|21430|4|" + std::to_string(seat.optionsB) + "|8");
+    SetCommandLine("7|127.0.0.1|301|4711|99|1234|5|" + std::to_string(seat.chair) + "|" + std::to_string(seat.lookOn) +
+                   "|0|Table five|21430|4|" + std::to_string(seat.optionsB) + "|8");
     EXPECT_TRUE(ParseCommandLine());
 }
 

@@ -23,8 +23,8 @@ TableViewTest::TableViewTest(int silence, const AppMaker& makeApp) {
     app = makeApp ? makeApp(dir.Path()) : std::make_unique<apptest::QuietMainApp>(dir.Path());
     app->GetSettings().silence = silence;
     platform::RecordingSkinLibrary& library = app->SkinLibrary();
-    for (const char* icon : {"arrow_left.ico", "arrow_right.ico", "count.ico", "color.ico", "Count1.ico",
-                             "Count2.ico", "Count3.ico", "bomb.ico"})
+    for (const char* icon : {"arrow_left.ico", "arrow_right.ico", "count.ico", "color.ico", "Count1.ico", "Count2.ico",
+                             "Count3.ico", "bomb.ico"})
         library.icons.insert(QString::fromUtf8(icon), QIcon(kBuiltSkin + QString::fromUtf8(icon)));
     library.bitmaps.insert(QStringLiteral("TableCloth"), QPixmap(kBuiltSkin + "TableCloth.bmp"));
     view = std::make_unique<client::CTableView>(*app);

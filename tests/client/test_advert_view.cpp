@@ -145,7 +145,7 @@ TEST_F(AdvertPane, TheMouseOverTheSecondTabShowsTheBoardForFiveSeconds) {
         bool picks;
     };
     // Left and top inside, right and bottom outside.
-    const Case cases[] = {{{62, 0}, false}, {{63, 0}, true},   {{123, h - 1}, true},
+    const Case cases[] = {{{62, 0}, false},  {{63, 0}, true},  {{123, h - 1}, true},
                           {{124, 5}, false}, {{80, h}, false}, {{200, 2}, false}};
     for (const Case& c : cases) {
         pane->Tabs()->SetCurSel(kAdvertPageTab);

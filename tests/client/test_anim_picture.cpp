@@ -113,7 +113,7 @@ TEST_F(AnimPictureTest, ResourcePicturesAreFoundByNumberAndTypeNameInAnyCase) {
         int id;
         bool drawn;
     };
-    const Case cases[] = {{"Png", 288, true}, {"PNG", 288, true}, {"png", 288, true},
+    const Case cases[] = {{"Png", 288, true},  {"PNG", 288, true},    {"png", 288, true},
                           {"Png", 287, false}, {"Sound", 288, false}, {nullptr, 288, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type ? c.type : "(none)");

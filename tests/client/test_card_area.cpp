@@ -44,7 +44,7 @@ CardList FirstCards(int n) {
 
 struct Placement {
     int pos;
-    int count;  // what the caller passes
+    int count; // what the caller passes
     int listed; // cards really in the list
     int first;
     int last;
@@ -181,8 +181,8 @@ TEST(CardAreaLayout, SlotOffsetsOfEveryPosition) {
         EXPECT_EQ(area.HeldSlots(o.pos)[o.slot].x, o.x) << o.pos << "/" << o.slot;
         EXPECT_EQ(area.HeldSlots(o.pos)[o.slot].y, o.y) << o.pos << "/" << o.slot;
     }
-    for (const Offset& o : {Offset{0, 12, 168, 0}, Offset{1, 3, 42, 0}, Offset{2, 0, 168, 0}, Offset{2, 12, 0, 0},
-                            Offset{3, 1, 14, 0}}) {
+    for (const Offset& o :
+         {Offset{0, 12, 168, 0}, Offset{1, 3, 42, 0}, Offset{2, 0, 168, 0}, Offset{2, 12, 0, 0}, Offset{3, 1, 14, 0}}) {
         EXPECT_EQ(area.PlayedSlots(o.pos)[o.slot].x, o.x) << o.pos << "/" << o.slot;
         EXPECT_EQ(area.PlayedSlots(o.pos)[o.slot].y, o.y) << o.pos << "/" << o.slot;
     }

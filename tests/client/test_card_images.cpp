@@ -13,8 +13,12 @@ namespace {
 
 using namespace platform;
 
-bool IsWhite(QRgb p) { return (p & 0xFFFFFF) == 0xFFFFFF; }
-bool IsBlack(QRgb p) { return (p & 0xFFFFFF) == 0; }
+bool IsWhite(QRgb p) {
+    return (p & 0xFFFFFF) == 0xFFFFFF;
+}
+bool IsBlack(QRgb p) {
+    return (p & 0xFFFFFF) == 0;
+}
 
 // The picture with the pixels its mask hides made transparent, as the table shows it.
 QImage ThroughMask(const QImage& picture, const QImage& mask) {
@@ -37,8 +41,8 @@ int MaskFor(QSize size) {
 }
 
 std::vector<int> EveryPictureId() {
-    std::vector<int> ids = {kCardBackUpright, kCardBackLeft, kCardBackTop, kCardBackRight, kCardBackPile,
-                            kCardJokerSmallLeft, kCardJokerBigLeft};
+    std::vector<int> ids = {kCardBackUpright, kCardBackLeft,       kCardBackTop,     kCardBackRight,
+                            kCardBackPile,    kCardJokerSmallLeft, kCardJokerBigLeft};
     for (int card = 0; card < kCardCount; ++card) {
         ids.push_back(kCardFaceUpright + card);
         ids.push_back(kCardFaceSideways + card);
@@ -54,9 +58,9 @@ TEST(CardImages, EveryNumberOfTheLibraryHasItsPictureAtItsSizeAndNoOtherNumberHa
     const Case cases[] = {
         {28597, {71, 96}}, {28598, {68, 50}}, {28599, {50, 68}}, {28600, {71, 96}}, {28653, {71, 96}},
         {28660, {68, 50}}, {28713, {68, 50}}, {28714, {68, 50}}, {28715, {68, 50}}, {28788, {71, 96}},
-        {28789, {68, 50}}, {28790, {50, 68}}, {28791, {68, 50}}, {28792, {50, 68}},
-        {28596, {}},       {28654, {}},       {28659, {}},       {28716, {}},       {28787, {}},
-        {28793, {}},       {0, {}},           {-1, {}},
+        {28789, {68, 50}}, {28790, {50, 68}}, {28791, {68, 50}}, {28792, {50, 68}}, {28596, {}},
+        {28654, {}},       {28659, {}},       {28716, {}},       {28787, {}},       {28793, {}},
+        {0, {}},           {-1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -98,10 +102,10 @@ TEST(CardImages, EveryPictureKeepsInsideTheOutlineOfItsMask) {
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
                 const bool offCard = IsWhite(mask.pixel(x, y));
-                const bool onEdge = !offCard && (x == 0 || y == 0 || x == picture.width() - 1 ||
-                                                 y == picture.height() - 1 || IsWhite(mask.pixel(x - 1, y)) ||
-                                                 IsWhite(mask.pixel(x + 1, y)) || IsWhite(mask.pixel(x, y - 1)) ||
-                                                 IsWhite(mask.pixel(x, y + 1)));
+                const bool onEdge =
+                    !offCard && (x == 0 || y == 0 || x == picture.width() - 1 || y == picture.height() - 1 ||
+                                 IsWhite(mask.pixel(x - 1, y)) || IsWhite(mask.pixel(x + 1, y)) ||
+                                 IsWhite(mask.pixel(x, y - 1)) || IsWhite(mask.pixel(x, y + 1)));
                 if (offCard) {
                     ASSERT_TRUE(IsWhite(picture.pixel(x, y))) << x << "," << y;
                 } else if (onEdge) {

@@ -11,10 +11,10 @@
 #include "platform/ui/Messages.h"
 #include "tests/support/Ink.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -108,8 +108,8 @@ TEST_F(ChatLines, TheLookCardsAnswerNamesBothAndAnyNonzeroAllows) {
         std::int32_t answer;
         const char* shown;
     };
-    for (const Case& c : {Case{1, " 自己允许看我的看牌 \n"}, Case{0, " 自己禁止看我的看牌 \n"},
-                          Case{2, " 自己允许看我的看牌 \n"}}) {
+    for (const Case& c :
+         {Case{1, " 自己允许看我的看牌 \n"}, Case{0, " 自己禁止看我的看牌 \n"}, Case{2, " 自己允许看我的看牌 \n"}}) {
         SCOPED_TRACE(c.answer);
         f.chat->GetLog()->clear();
         client::LookPermitRecord record{};
@@ -165,23 +165,24 @@ TEST(ChatPane, FaceButtonShowsTheGamesIconAndThePaneLooksRight) {
             if (qAlpha(icon.pixel(x, y)) == 255)
                 ++colours[icon.pixel(x, y) | 0xFF000000];
     ASSERT_FALSE(colours.empty());
-    const QRgb signature =
-        std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+    const QRgb signature = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                               return a.second < b.second;
+                           })->first;
     const QImage face = button.grab().toImage();
     EXPECT_GT(testsupport::InkOf(face, face.rect(), signature).count, colours[signature] / 2);
     // The base score is the only red in the log, and it stands on the bout line, the first.
     controls::CChatRichEdit& log = *f.chat->GetLog();
     const QImage lines = log.viewport()->grab().toImage();
-    const testsupport::Ink red =
-        testsupport::InkWhere(lines, lines.rect(), [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; });
+    const testsupport::Ink red = testsupport::InkWhere(
+        lines, lines.rect(), [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; });
     EXPECT_GT(red.count, 10);
     const QRectF first = log.document()->documentLayout()->blockBoundingRect(log.document()->firstBlock());
     EXPECT_GE(red.box.top(), static_cast<int>(first.top()));
     EXPECT_LE(red.box.bottom(), static_cast<int>(first.bottom()) + 1);
     EXPECT_GT(red.box.left(), lines.width() / 8) << "after the opening text";
     // The other two lines have ink of their own.
-    const QRectF third = log.document()->documentLayout()->blockBoundingRect(log.document()->firstBlock().next().next());
+    const QRectF third =
+        log.document()->documentLayout()->blockBoundingRect(log.document()->firstBlock().next().next());
     EXPECT_GT(testsupport::InkWhere(lines, third.toAlignedRect(), [](QRgb p) { return qGray(p) < 160; }).count, 20);
 }
 

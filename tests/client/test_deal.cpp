@@ -26,10 +26,14 @@ constexpr std::initializer_list<int> kOwnCards = {14, 3, 40, 27, 8, 51, 1, 22, 3
 // What of a card in a fanned hand its right-hand (or upper) neighbour leaves to be seen.
 QRect UncoveredStrip(int pos) {
     switch (pos) {
-    case POS_LEFT: return QRect(0, 0, 68, 12);
-    case POS_TOP: return QRect(38, 0, 12, 68);
-    case POS_RIGHT: return QRect(0, 38, 68, 12);
-    default: return QRect(0, 0, 15, 96);
+    case POS_LEFT:
+        return QRect(0, 0, 68, 12);
+    case POS_TOP:
+        return QRect(38, 0, 12, 68);
+    case POS_RIGHT:
+        return QRect(0, 38, 68, 12);
+    default:
+        return QRect(0, 0, 15, 96);
     }
 }
 
@@ -66,8 +70,8 @@ protected:
     }
 
     int SoundCount(int id) const {
-        return static_cast<int>(std::count_if(app.sounds.begin(), app.sounds.end(),
-                                              [id](const auto& s) { return s == std::pair(id, 5); }));
+        return static_cast<int>(
+            std::count_if(app.sounds.begin(), app.sounds.end(), [id](const auto& s) { return s == std::pair(id, 5); }));
     }
 
     DealApp app;
@@ -420,7 +424,7 @@ TEST_F(DealTest, ADealtTableToLookAt) {
         const HandSlots& cards;
         std::function<const QImage&(int id)> picture;
         QRect strip; // what of a card the one lying on it leaves uncovered
-        int step;    // +1: the next card on screen lies to the right or below, -1: above
+        int step; // +1: the next card on screen lies to the right or below, -1: above
     };
     const Row rows[] = {
         {"own hand", area.GetHandRect(POS_BOTTOM).topLeft(), area.HeldSlots(POS_BOTTOM),
@@ -466,7 +470,8 @@ TEST_F(DealTest, ADealtTableToLookAt) {
     client::test::Keep(waiting, QStringLiteral("waiting_table"));
     const QImage& pileBack = pictures.GetBack(Set::BACK_PILE);
     for (int top : {0, 19})
-        EXPECT_TRUE(Shows(waiting, area.GetCenterRect().topLeft() + QPoint(area.DealPileSlot(top).x, area.DealPileSlot(top).y),
+        EXPECT_TRUE(Shows(waiting,
+                          area.GetCenterRect().topLeft() + QPoint(area.DealPileSlot(top).x, area.DealPileSlot(top).y),
                           pileBack, pileBack.rect()))
             << "pile card " << top;
 }

@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"PairOfTheSameFaceIsNotLookedFor", {"H8", "S8"}, {"D8", "C8"}, {}},
         HintCase{"PairWithOneCard", {"S9"}, {"D8", "C8"}, {}},
         // Triples likewise.
-        HintCase{"TripleNotFromFour", {"D8", "C8", "H8", "S8", "D9", "C9", "H9"}, {"D7", "C7", "H7"}, {"D9", "C9", "H9"}},
+        HintCase{
+            "TripleNotFromFour", {"D8", "C8", "H8", "S8", "D9", "C9", "H9"}, {"D7", "C7", "H7"}, {"D9", "C9", "H9"}},
         HintCase{"TripleFromFour", {"S8", "H8", "C8", "D8"}, {"D7", "C7", "H7"}, {"S8", "H8", "C8"}},
         HintCase{"NoHigherTriple", {"D8", "C8", "H8"}, {"D9", "C9", "H9"}, {}},
         HintCase{"PairsDoNotAnswerATriple", {"D10", "C10", "DJ", "CJ"}, {"D9", "C9", "H9"}, {}},
@@ -107,13 +108,13 @@ TEST_P(HintOffers, SinglesTryEveryRankGroupsOnlyTheLowest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HintOffers,
-    ::testing::Values(OfferCase{"Single",
-                                {"S9", "DJ", "DQ", "CQ", "D5"},
-                                {"H9"},
-                                {{"S9"}, {"DJ"}, {"S9"}, {"DJ"}, {"DQ"}}},
-                      OfferCase{"Pair", {"D9", "C9", "H9", "D10", "C10", "DJ", "CJ"}, {"D8", "C8"}, {{"D10", "C10"}, {"D9", "C9"}}},
-                      OfferCase{"Triple", {"D9", "C9", "H9", "S9", "D10", "C10", "H10"}, {"D8", "C8", "H8"},
-                                {{"D10", "C10", "H10"}, {"D9", "C9", "H9"}}}),
+    ::testing::Values(
+        OfferCase{"Single", {"S9", "DJ", "DQ", "CQ", "D5"}, {"H9"}, {{"S9"}, {"DJ"}, {"S9"}, {"DJ"}, {"DQ"}}},
+        OfferCase{"Pair", {"D9", "C9", "H9", "D10", "C10", "DJ", "CJ"}, {"D8", "C8"}, {{"D10", "C10"}, {"D9", "C9"}}},
+        OfferCase{"Triple",
+                  {"D9", "C9", "H9", "S9", "D10", "C10", "H10"},
+                  {"D8", "C8", "H8"},
+                  {{"D10", "C10", "H10"}, {"D9", "C9", "H9"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Hints, AcceptedByTheViewsOwnTestStaysRaised) {

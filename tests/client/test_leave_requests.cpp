@@ -2,8 +2,8 @@
 // when it sends none), the chat line of the outcome, and the dialog that asks to leave.
 
 #include "support_dialog_fixture.h"
-#include "tests/support/OnScreen.h"
 #include "support_main_app.h"
+#include "tests/support/OnScreen.h"
 
 #include "client/LeaveAnswerDlgOwner.h"
 #include "client/LeaveRequestDlg.h"
@@ -74,7 +74,9 @@ protected:
     QWidget table;
     std::vector<SentReply> sent;
     apptest::RecordedSounds sounds;
-    CLeaveAnswerOwner owner{app, &table, [this](std::int32_t r, std::int32_t id, int a) { sent.push_back({r, id, a}); }};
+    CLeaveAnswerOwner owner{app, &table, [this](std::int32_t r, std::int32_t id, int a) {
+                                sent.push_back({r, id, a});
+                            }};
 };
 
 TEST_F(LeaveAnswers, ARequestPopsUpItsQuestionAndSaysAtOnceThatItArrived) {
@@ -83,7 +85,8 @@ TEST_F(LeaveAnswers, ARequestPopsUpItsQuestionAndSaysAtOnceThatItArrived) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(sent, (std::vector<SentReply>{{12, 77, kLeaveReceived}}));
     EXPECT_EQ(popup->Message(), QStringLiteral("[南家]请求退出,是否同意?\r\n\r\n家里有事\r\n"));
-    EXPECT_EQ(Link(*popup, resources::IDC_LEAVE_MESSAGE)->text(), QStringLiteral("[南家]请求退出,是否同意?\n\n家里有事\n"));
+    EXPECT_EQ(Link(*popup, resources::IDC_LEAVE_MESSAGE)->text(),
+              QStringLiteral("[南家]请求退出,是否同意?\n\n家里有事\n"));
     EXPECT_EQ(Link(*popup, resources::IDC_LEAVE_AGREE)->text(), QStringLiteral("同意"));
     EXPECT_EQ(Link(*popup, resources::IDC_LEAVE_REFUSE)->text(), QStringLiteral("拒绝"));
     EXPECT_EQ(Link(*popup, resources::IDC_LEAVE_MESSAGE)->CurrentColor(), 0xFFFFFFu);
@@ -127,7 +130,8 @@ TEST_F(LeaveAnswers, EachLinkSendsItsAnswerOnceAndThePopupSlidesAway) {
         int link;
         int answer;
     };
-    for (const Case c : {Case{resources::IDC_LEAVE_AGREE, kLeaveAgreed}, Case{resources::IDC_LEAVE_REFUSE, kLeaveRefused}}) {
+    for (const Case c :
+         {Case{resources::IDC_LEAVE_AGREE, kLeaveAgreed}, Case{resources::IDC_LEAVE_REFUSE, kLeaveRefused}}) {
         sent.clear();
         ASSERT_TRUE(owner.OnLeaveRequest(RequestPush(13, 2, 40 + c.answer, "x")));
         const QPointer<CLeaveAnswerDlg> popup = owner.Popup();
@@ -160,7 +164,9 @@ TEST_F(LeaveAnswers, LeftAloneThePopupSlidesAwayAfter30SecondsAndSendsNothingMor
 }
 
 TEST_F(LeaveAnswers, APopupThatExpectsNoReplyOffersOkAndCancelAndSendsNothing) {
-    auto* popup = new CLeaveAnswerDlg(&table, [this](std::int32_t r, std::int32_t id, int a) { sent.push_back({r, id, a}); });
+    auto* popup = new CLeaveAnswerDlg(&table, [this](std::int32_t r, std::int32_t id, int a) {
+        sent.push_back({r, id, a});
+    });
     const QPointer<CLeaveAnswerDlg> guard = popup;
     popup->SetReplyExpected(false);
     ASSERT_TRUE(popup->Popup());

@@ -16,8 +16,8 @@
 #include <vector>
 
 using cardtest::Card;
-using cardtest::ListOf;
 using cardtest::Cards;
+using cardtest::ListOf;
 using client::CardList;
 using client::CCardArea;
 
@@ -226,13 +226,12 @@ TEST_P(PlaySounds, SoundsByCountAndTheBankerCard) {
     EXPECT_EQ(app.sounds[0].second, c.flags | 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PlaySounds,
-                         ::testing::Values(SoundCase{"Single", {"S9"}, 5, 2001, false},
-                                           SoundCase{"Pair", {"S9", "H9"}, 5, 2001, false},
-                                           SoundCase{"Five", kStraight, 5, 2018, false},
-                                           SoundCase{"BankerCardAlone", {"HK"}, 5, 2020, true},
-                                           SoundCase{"BankerCardInFive", {"H9", "H10", "HJ", "HQ", "HK"}, 1, 2020, true},
-                                           SoundCase{"SynchronousAsked", {"S9"}, 0, 2001, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlaySounds,
+    ::testing::Values(SoundCase{"Single", {"S9"}, 5, 2001, false}, SoundCase{"Pair", {"S9", "H9"}, 5, 2001, false},
+                      SoundCase{"Five", kStraight, 5, 2018, false}, SoundCase{"BankerCardAlone", {"HK"}, 5, 2020, true},
+                      SoundCase{"BankerCardInFive", {"H9", "H10", "HJ", "HQ", "HK"}, 1, 2020, true},
+                      SoundCase{"SynchronousAsked", {"S9"}, 0, 2001, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

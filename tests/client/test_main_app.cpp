@@ -83,7 +83,8 @@ TEST(MainApp, SettingsReadAsTheFileHasThem) {
         client::GameSettings expected;
     };
     const Case cases[] = {
-        {"all set", "[GameSet]\nSilence=1\nSilenceForPass=1\nBankerColor=255\nSortFlag=2\nRejectKanPaiAsk=1\n",
+        {"all set",
+         "[GameSet]\nSilence=1\nSilenceForPass=1\nBankerColor=255\nSortFlag=2\nRejectKanPaiAsk=1\n",
          {1, 1, 255, 2, 1}},
         {"missing keys keep their defaults", "[GAMESET]\nSortFlag=1\n", {0, 0, 16512, 1, 0}},
         {"not a number reads as 0", "[GAMESET]\nBankerColor=red\nSilence=yes\n", {0, 0, 0, 0, 0}},
@@ -169,7 +170,8 @@ namespace {
 // A table control with a window handle, as the table's buttons have.
 class Control final : public QPushButton, public platform::MessageReceiver {
 public:
-    platform::LRESULT OnMessage(platform::UINT, platform::WPARAM, platform::LPARAM, platform::MessageBlockPtr) override {
+    platform::LRESULT OnMessage(platform::UINT, platform::WPARAM, platform::LPARAM,
+                                platform::MessageBlockPtr) override {
         return 0;
     }
 };
@@ -209,8 +211,9 @@ TEST(MainApp, ShowControlHidesEveryControlOfAnOnlooker) {
         EXPECT_EQ(control->isVisible(), c.visible);
         EXPECT_EQ(control->isEnabled(), c.visible);
         const std::vector<platform::RecordingSkinLibrary::Call> told =
-            c.skinToldOfHide ? std::vector<platform::RecordingSkinLibrary::Call>{{"BeforeHideWindow", {}, control->GetSafeHwnd(), 0}}
-                             : std::vector<platform::RecordingSkinLibrary::Call>{};
+            c.skinToldOfHide
+                ? std::vector<platform::RecordingSkinLibrary::Call>{{"BeforeHideWindow", {}, control->GetSafeHwnd(), 0}}
+                : std::vector<platform::RecordingSkinLibrary::Call>{};
         EXPECT_EQ(app.SkinLibrary().Calls(), told);
         EXPECT_EQ(app.ShowControl(control, c.show), !c.visible);
     }

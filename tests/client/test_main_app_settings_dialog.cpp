@@ -54,8 +54,8 @@ TEST(SettingsDialog, OpensWithTheCopysSwitchesAndTakesTheSwatchFromTheSkin) {
     EXPECT_TRUE(Button(dialog, IDC_DEFAULT_COLOR)->isEnabled()) << "not the default colour";
     auto* swatch = dynamic_cast<platform::MessageReceiver*>(platform::GetDlgItem(&dialog, IDC_BANKER_COLOR));
     ASSERT_NE(swatch, nullptr);
-    EXPECT_EQ(skin.Calls(), (std::vector<platform::RecordingSkinLibrary::Call>{
-                                {"RemoveWindowSkin", {}, swatch->GetSafeHwnd(), 0}}));
+    EXPECT_EQ(skin.Calls(),
+              (std::vector<platform::RecordingSkinLibrary::Call>{{"RemoveWindowSkin", {}, swatch->GetSafeHwnd(), 0}}));
 
     dialog.show();
     EXPECT_EQ(SwatchCentre(dialog), QColor(0, 255, 0));
@@ -117,7 +117,8 @@ TEST(SettingsDialog, OkGivesBackTheWholeRecordAndCancelEndsWithoutIt) {
         Button(ok, platform::IDOK)->click();
     });
     EXPECT_EQ(okResult, platform::IDOK);
-    EXPECT_EQ(ok.GetSettings(), (GameSettings{0, 1, 0x123456, client::kSortByGroup, 1})) << "the sort order rides along";
+    EXPECT_EQ(ok.GetSettings(), (GameSettings{0, 1, 0x123456, client::kSortByGroup, 1}))
+        << "the sort order rides along";
 
     for (const bool byEscape : {false, true}) {
         SCOPED_TRACE(byEscape ? "escape" : "cancel button");

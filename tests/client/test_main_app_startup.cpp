@@ -63,7 +63,8 @@ net::CodecSettings ServerCodec() {
 TEST(MainAppStartup, ConnectsShowsTheMainWindowToldToTheLobbyAndReportsWhenItCloses) {
     testsupport::TempDir dir;
     std::filesystem::create_directories(dir.Path() + "skins");
-    std::filesystem::create_directory_symlink(std::string(KMQT_BINARY_DIR) + "/skins/skin1", dir.Path() + "skins/skin1");
+    std::filesystem::create_directory_symlink(std::string(KMQT_BINARY_DIR) + "/skins/skin1",
+                                              dir.Path() + "skins/skin1");
     dir.Write("kmqt.ini", "[GAMESET]\nSortFlag=1\n");
     tools::CTestServer server(ServerCodec());
     ASSERT_TRUE(server.Start());

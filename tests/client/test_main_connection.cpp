@@ -29,12 +29,12 @@
 KMQT_QT_APPLICATION_ENVIRONMENT("tests_client");
 
 using namespace client;
-using tools::Bytes;
-using tools::ClientRequest;
-using tools::ServerAnswer;
 using testsupport::TextAt;
 using testsupport::WordAt;
 using testsupport::Words;
+using tools::Bytes;
+using tools::ClientRequest;
+using tools::ServerAnswer;
 
 namespace {
 
@@ -447,7 +447,6 @@ TEST_F(MainConnectionTest, ReplyWaitsAndDisconnectedSenders) {
     EXPECT_EQ(connection().SendLookCards(), 0);
     EXPECT_EQ(connection().RequestGameData(), 0);
 }
-
 
 // The same requests against the server's card table, which reads them as the client means them: robots
 // take the other chairs, and the table's replies steer the client's turns through a whole hand.

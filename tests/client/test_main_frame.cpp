@@ -24,9 +24,9 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <functional>
@@ -421,8 +421,14 @@ TEST(OperateView, ButtonsSpreadOverTheWidthCloseLastToGo) {
         std::vector<int> shown;
     };
     const Case cases[] = {
-        {54, {1004}},       {55, {1004}},       {109, {1004}},      {110, {1002, 1004}},
-        {164, {1002, 1004}}, {165, {1001, 1002, 1004}}, {219, {1001, 1002, 1004}}, {220, {1001, 1002, 1004}},
+        {54, {1004}},
+        {55, {1004}},
+        {109, {1004}},
+        {110, {1002, 1004}},
+        {164, {1002, 1004}},
+        {165, {1001, 1002, 1004}},
+        {219, {1001, 1002, 1004}},
+        {220, {1001, 1002, 1004}},
     };
     TempDir dir;
     QuietMainApp app(dir.Path());

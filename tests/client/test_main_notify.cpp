@@ -58,10 +58,12 @@ public:
     }
     void OnCardsPlayed(const client::PlayCardsPush& p) override {
         Add("played " + std::to_string(p.chair) + ">" + std::to_string(p.nextChair) + " free " +
-            std::to_string(p.freeLead) + " left " + std::to_string(p.cardsLeft) + " sys " +
-            std::to_string(p.bySystem) + " " + Ids(p.cards));
+            std::to_string(p.freeLead) + " left " + std::to_string(p.cardsLeft) + " sys " + std::to_string(p.bySystem) +
+            " " + Ids(p.cards));
     }
-    void OnShowCards(const client::ShowCardsPush& p) override { Add("show " + std::to_string(p.chair) + " " + Ids(p.cards)); }
+    void OnShowCards(const client::ShowCardsPush& p) override {
+        Add("show " + std::to_string(p.chair) + " " + Ids(p.cards));
+    }
     void OnOnlookerCards(const client::OnlookerCardsPush& p) override {
         Add("watched " + std::to_string(p.chair) + " " + Ids(p.cards));
     }
@@ -183,9 +185,11 @@ TEST_F(MainNotifyTest, EachGamePushReachesTheTableAsItsRecord) {
         std::string call;
     } cases[] = {
         {framework::GR_START_GAME, Words(8, {{0, 501}, {3, 0}}), "ready 0"},
-        {client::GR_NTF_PLAY_CARDS, PlayPush(0, 2, {5, 18}), "played 0>2 free 1 left 7 sys 1 2: 5 18 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1"},
+        {client::GR_NTF_PLAY_CARDS, PlayPush(0, 2, {5, 18}),
+         "played 0>2 free 1 left 7 sys 1 2: 5 18 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1"},
         {client::GR_NTF_SHOW_CARDS, PlayPush(1, 1, {52}), "show 1 1: 52 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1"},
-        {client::GR_NTF_ONLOOKER_CARDS, Words(16, {{1, 2}, {2, 2}, {3, 40}, {4, 41}}), "watched 2 2: 40 41 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1"},
+        {client::GR_NTF_ONLOOKER_CARDS, Words(16, {{1, 2}, {2, 2}, {3, 40}, {4, 41}}),
+         "watched 2 2: 40 41 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1 -1"},
         {client::GR_NTF_PASS, Words(10, {{1, 1}, {2, 0}, {3, 1}, {6, 1}}), "passed 1>0 free 1 sys 1"},
         {client::GR_NTF_LOOK_CARDS_ANSWER, Words(8, {{0, 1234}, {4, 601}, {5, 1}}), "answer 601 1"},
         {client::GR_NTF_LEAVE_REQUEST, Words(69, {{0, 501}, {3, 0}, {4, 77}}), "leave? 276"},
@@ -360,7 +364,8 @@ TEST_F(MainNotifyTest, APlayerWhoLeftIsNamedWithWhatARunawayLost) {
     EXPECT_EQ(app.boxes[0].type, 65);
     EXPECT_EQ(app.boxes[1].text, "东家 已经离开，游戏结束。");
     EXPECT_EQ(Calls(), (std::vector<std::string>{"reset", "reset"}));
-    EXPECT_EQ(frame->posted, (std::vector<platform::UINT>{framework::WM_GAME_CLOSE_TABLE, framework::WM_GAME_CLOSE_TABLE}));
+    EXPECT_EQ(frame->posted,
+              (std::vector<platform::UINT>{framework::WM_GAME_CLOSE_TABLE, framework::WM_GAME_CLOSE_TABLE}));
 }
 
 TEST_F(MainNotifyTest, TheServerEndingTheStayAsksTheFrameToQuit) {

@@ -13,8 +13,8 @@
 
 #include "controls/IconMenu.h"
 #include "controls/ReportList.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/MessageReceiver.h"
+#include "platform/ui/Messages.h"
 #include "tests/support/Ink.h"
 #include "tests/support/TempDir.h"
 

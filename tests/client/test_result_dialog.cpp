@@ -89,8 +89,8 @@ TEST_F(ResultDialog, StaysCentredOverTheTableWhenDragged) {
     auto dialog = Make({1, -1, 0});
     dialog->Create();
     dialog->CenterOver(table);
-    const QPoint place = table.mapToGlobal(table.rect().center()) -
-                         QPoint(CResultDlg::kWindowWidth / 2, CResultDlg::kWindowHeight / 2);
+    const QPoint place =
+        table.mapToGlobal(table.rect().center()) - QPoint(CResultDlg::kWindowWidth / 2, CResultDlg::kWindowHeight / 2);
     EXPECT_EQ(dialog->pos(), place);
     dialog->move(place + QPoint(40, 25));
     EXPECT_EQ(dialog->pos(), place) << "the drag is undone";

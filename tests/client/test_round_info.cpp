@@ -77,8 +77,8 @@ struct TimeoutCase {
     int hostedRoom;
     int lookOn;
     int timeouts;
-    const char* actions;    // what the table was asked, in order
-    const char* box;        // the last timed box's text, "" for none
+    const char* actions; // what the table was asked, in order
+    const char* box; // the last timed box's text, "" for none
     int boxSeconds;
     int leaves;
     int closes;
@@ -114,20 +114,21 @@ TEST_P(TimeoutCounting, WarnsThenTakesOverOrRemovesThePlayer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hands, TimeoutCounting,
-    ::testing::Values(
-        TimeoutCase{"NoLimitCountsNothing", 0, 0, 0, 3, "", "", 0, 0, 0},
-        TimeoutCase{"OnlookersAreNeverCounted", 1, 0, 1, 2, "", "", 0, 0, 0},
-        TimeoutCase{"WarnedBeforeRemoval", 2, 0, 0, 1, "",
-                    "警告！您已经有1次自动出牌/放弃，再次出现这种情况，系统将作断线逃跑处理！！！", 10, 0, 0},
-        TimeoutCase{"WarnedBeforeTakeOver", 2, 1, 0, 1, "",
-                    "警告！您已经有1次自动出牌/放弃，再次出现这种情况，系统将接管牌局！！！", 10, 0, 0},
-        // The second time-out puts the player on automatic play rather than applying the limit.
-        TimeoutCase{"SecondTimeoutMeansAutomaticPlay", 2, 0, 0, 3, "stop auto stop auto ",
-                    "警告！您已经有1次自动出牌/放弃，再次出现这种情况，系统将作断线逃跑处理！！！", 10, 0, 0},
-        TimeoutCase{"RemovedAtOnceWithALimitOfOne", 1, 0, 0, 1, "",
-                    "您已经有1次自动出牌/放弃，系统对此作断线逃跑处理。", 5, 1, 1},
-        TimeoutCase{"TakenOverAtOnceInHostedRooms", 1, 1, 0, 1, "hosted ", "", 0, 0, 0},
-        TimeoutCase{"AHigherLimitOnlyCounts", 5, 0, 0, 1, "", "", 0, 0, 0}),
+    ::testing::Values(TimeoutCase{"NoLimitCountsNothing", 0, 0, 0, 3, "", "", 0, 0, 0},
+                      TimeoutCase{"OnlookersAreNeverCounted", 1, 0, 1, 2, "", "", 0, 0, 0},
+                      TimeoutCase{"WarnedBeforeRemoval", 2, 0, 0, 1, "",
+                                  "警告！您已经有1次自动出牌/放弃，再次出现这种情况，系统将作断线逃跑处理！！！", 10, 0,
+                                  0},
+                      TimeoutCase{"WarnedBeforeTakeOver", 2, 1, 0, 1, "",
+                                  "警告！您已经有1次自动出牌/放弃，再次出现这种情况，系统将接管牌局！！！", 10, 0, 0},
+                      // The second time-out puts the player on automatic play rather than applying the limit.
+                      TimeoutCase{"SecondTimeoutMeansAutomaticPlay", 2, 0, 0, 3, "stop auto stop auto ",
+                                  "警告！您已经有1次自动出牌/放弃，再次出现这种情况，系统将作断线逃跑处理！！！", 10, 0,
+                                  0},
+                      TimeoutCase{"RemovedAtOnceWithALimitOfOne", 1, 0, 0, 1, "",
+                                  "您已经有1次自动出牌/放弃，系统对此作断线逃跑处理。", 5, 1, 1},
+                      TimeoutCase{"TakenOverAtOnceInHostedRooms", 1, 1, 0, 1, "hosted ", "", 0, 0, 0},
+                      TimeoutCase{"AHigherLimitOnlyCounts", 5, 0, 0, 1, "", "", 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoundInfo, EveryGameStartCountsTimeoutsAfresh) {

@@ -19,7 +19,7 @@ namespace {
 
 struct Mapping {
     int ownChair;
-    int left;  // chair at position 0
+    int left; // chair at position 0
     int right; // chair at position 2
 };
 

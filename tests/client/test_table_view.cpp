@@ -30,22 +30,23 @@ TEST_F(TableViewTest, EveryControlFollowsTheClientSize) {
         int fromCentre; // 1: x from d; 2: x from cx; 0: x absolute
     };
     const Place places[] = {
-        {IDC_START, -35, -184, 71, 30, 1},          {IDC_PASS, -81, -184, 71, 30, 1},
-        {IDC_PLAY, 10, -184, 71, 30, 1},            {IDC_BANKER_1, -126, -234, 71, 30, 1},
-        {IDC_BANKER_2, -35, -234, 71, 30, 1},       {IDC_BANKER_0, 55, -234, 71, 30, 1},
-        {IDC_AUTO_PLAY_ON, -60, -108, 50, 24, 2},   {IDC_AUTO_PLAY_OFF, -60, -108, 50, 24, 2},
-        {IDC_SOUND_OFF, -60, -70, 50, 24, 2},       {IDC_SOUND_ON, -60, -70, 50, 24, 2},
-        {IDC_LOOK_CARDS, 0, -24, 80, 24, 0},        {IDC_SORT_DESCENDING, -72, -24, 24, 24, 2},
-        {IDC_SORT_ASCENDING, -72, -24, 24, 24, 2},  {IDC_SORT_GROUP, -48, -24, 24, 24, 2},
+        {IDC_START, -35, -184, 71, 30, 1},         {IDC_PASS, -81, -184, 71, 30, 1},
+        {IDC_PLAY, 10, -184, 71, 30, 1},           {IDC_BANKER_1, -126, -234, 71, 30, 1},
+        {IDC_BANKER_2, -35, -234, 71, 30, 1},      {IDC_BANKER_0, 55, -234, 71, 30, 1},
+        {IDC_AUTO_PLAY_ON, -60, -108, 50, 24, 2},  {IDC_AUTO_PLAY_OFF, -60, -108, 50, 24, 2},
+        {IDC_SOUND_OFF, -60, -70, 50, 24, 2},      {IDC_SOUND_ON, -60, -70, 50, 24, 2},
+        {IDC_LOOK_CARDS, 0, -24, 80, 24, 0},       {IDC_SORT_DESCENDING, -72, -24, 24, 24, 2},
+        {IDC_SORT_ASCENDING, -72, -24, 24, 24, 2}, {IDC_SORT_GROUP, -48, -24, 24, 24, 2},
         {IDC_SELECT_SUIT, -24, -24, 24, 24, 2},
     };
     for (const QSize client : {QSize(800, 600), QSize(1001, 713), QSize(640, 480)}) {
         Resize(client.width(), client.height());
         const int d = client.width() / 2;
         for (const Place& place : places) {
-            const int left = place.fromCentre == 1 ? d + place.x : place.fromCentre == 2 ? client.width() + place.x : place.x;
-            EXPECT_EQ(Control(*view, place.id)->geometry(),
-                      QRect(left, client.height() + place.y, place.w, place.h))
+            const int left = place.fromCentre == 1   ? d + place.x
+                             : place.fromCentre == 2 ? client.width() + place.x
+                                                     : place.x;
+            EXPECT_EQ(Control(*view, place.id)->geometry(), QRect(left, client.height() + place.y, place.w, place.h))
                 << "control " << place.id << " at " << client.width() << " x " << client.height();
         }
     }
@@ -73,8 +74,8 @@ TEST_F(TableViewTest, StartsWithNoControlButTheSoundSwitchAndThreeDIconButtons) 
         if (call.function == QLatin1String("RemoveWindowSkin") && call.number == 0)
             ++unskinned;
     EXPECT_EQ(unskinned, 8);
-    for (int id : {IDC_SORT_GROUP, IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SELECT_SUIT, IDC_GROUP_1,
-                   IDC_GROUP_2, IDC_GROUP_3, IDC_GROUP_BOMB}) {
+    for (int id : {IDC_SORT_GROUP, IDC_SORT_ASCENDING, IDC_SORT_DESCENDING, IDC_SELECT_SUIT, IDC_GROUP_1, IDC_GROUP_2,
+                   IDC_GROUP_3, IDC_GROUP_BOMB}) {
         auto* button = dynamic_cast<controls::CIconButton*>(Control(*view, id));
         ASSERT_NE(button, nullptr) << id;
         EXPECT_FALSE(button->IsFlatButton()) << id;
@@ -123,8 +124,8 @@ TEST_F(TableViewTest, GrabOfTheTable) {
     view->ShowSortButtons(1);
     SetOwnHand({"BJ", "S2", "HA", "SK", "HK", "DQ", "C10", "S9", "H9", "D7", "C5", "H4", "D3"});
     client::CCardArea& area = view->GetCardArea();
-    area.SetHand(client::POS_LEFT, 13, cardtest::Cards({"S3", "S4", "S5", "S6", "S7", "S8", "S10", "SJ", "SQ",
-                                                        "H3", "H5", "H6", "H7"}));
+    area.SetHand(client::POS_LEFT, 13,
+                 cardtest::Cards({"S3", "S4", "S5", "S6", "S7", "S8", "S10", "SJ", "SQ", "H3", "H5", "H6", "H7"}));
     area.SetHandHidden(client::POS_LEFT, 1);
     area.SetHand(client::POS_RIGHT, 10, cardtest::Cards({"C3", "C4", "C6", "C7", "C8", "C9", "CJ", "CQ", "CK", "CA"}));
     area.SetHandHidden(client::POS_RIGHT, 1);
@@ -148,8 +149,8 @@ using client::kSortDescending;
 struct SortCase {
     int startFlag;
     std::vector<int> presses;
-    int flag;          // SortFlag afterwards
-    int visibleArrow;  // the one arrow shown afterwards
+    int flag; // SortFlag afterwards
+    int visibleArrow; // the one arrow shown afterwards
     std::vector<std::string> hand;
 };
 
@@ -176,14 +177,13 @@ const std::vector<std::string> kGrouped{"S9", "H9", "D9", "BJ", "C5", "D3"};
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, SortButtonsTest,
-    ::testing::Values(SortCase{kSortDescending, {IDC_SORT_ASCENDING}, kSortAscending, IDC_SORT_DESCENDING, kAscending},
-                      SortCase{kSortAscending, {IDC_SORT_DESCENDING}, kSortDescending, IDC_SORT_ASCENDING, kDescending},
-                      SortCase{kSortDescending, {IDC_SORT_GROUP}, kSortByGroup, IDC_SORT_ASCENDING, kGrouped},
-                      // Twice by group: back the way the hand went before.
-                      SortCase{kSortDescending, {IDC_SORT_GROUP, IDC_SORT_GROUP}, kSortDescending,
-                               IDC_SORT_ASCENDING, kDescending},
-                      SortCase{kSortAscending, {IDC_SORT_GROUP, IDC_SORT_GROUP}, kSortAscending,
-                               IDC_SORT_DESCENDING, kAscending}));
+    ::testing::Values(
+        SortCase{kSortDescending, {IDC_SORT_ASCENDING}, kSortAscending, IDC_SORT_DESCENDING, kAscending},
+        SortCase{kSortAscending, {IDC_SORT_DESCENDING}, kSortDescending, IDC_SORT_ASCENDING, kDescending},
+        SortCase{kSortDescending, {IDC_SORT_GROUP}, kSortByGroup, IDC_SORT_ASCENDING, kGrouped},
+        // Twice by group: back the way the hand went before.
+        SortCase{kSortDescending, {IDC_SORT_GROUP, IDC_SORT_GROUP}, kSortDescending, IDC_SORT_ASCENDING, kDescending},
+        SortCase{kSortAscending, {IDC_SORT_GROUP, IDC_SORT_GROUP}, kSortAscending, IDC_SORT_DESCENDING, kAscending}));
 
 TEST_F(TableViewTest, HidingTheSortButtonsHidesBothArrows) {
     view->ShowSortButtons(1);

@@ -53,7 +53,8 @@ TEST_F(TableView2Test, TheCardsLieInTwoRowsOfTwelveSpreadOverTheWidth) {
     struct Case {
         int index, x, y;
     };
-    for (const Case& c : {Case{0, 5, 2}, Case{1, 34, 2}, Case{11, 5 + 11 * 29, 2}, Case{12, 5, 34}, Case{23, 324, 34}}) {
+    for (const Case& c :
+         {Case{0, 5, 2}, Case{1, 34, 2}, Case{11, 5 + 11 * 29, 2}, Case{12, 5, 34}, Case{23, 324, 34}}) {
         EXPECT_EQ(pane.GetCard(c.index).x, c.x) << c.index;
         EXPECT_EQ(pane.GetCard(c.index).y, c.y) << c.index;
     }
@@ -67,10 +68,10 @@ TEST_F(TableView2Test, WithoutCardsOnlyTheTableIsDrawn) {
 }
 
 TEST_F(TableView2Test, PresentCardsAreDrawnWithTheirPointTotalInTheCorner) {
-    pane.SetCard(0, 3, true);  // 方块6: 5 points
-    pane.SetCard(1, 8, true);  // 方块J: 10
+    pane.SetCard(0, 3, true); // 方块6: 5 points
+    pane.SetCard(1, 8, true); // 方块J: 10
     pane.SetCard(13, 24, true); // 梅花A: 10
-    pane.SetCard(2, 0, true);  // 方块3: none
+    pane.SetCard(2, 0, true); // 方块3: none
     EXPECT_EQ(pane.GetPointTotal(), 25);
     const QImage image = client::test::Grab(pane);
     client::test::Keep(image, QStringLiteral("point_cards"));

@@ -75,7 +75,6 @@ TEST_F(TableViewDealTest, AnOnlookerWatchingTheBankerGetsTheClockButNoControls) 
     DealAndCheck(1);
 }
 
-
 TEST_F(TableViewDealTest, ARebuiltTableKnowsItsBankerAndSeatScores) {
     Seat(0);
     rules::GameData& data = app->GetRoundInfo().GameData();

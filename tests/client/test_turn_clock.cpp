@@ -124,16 +124,16 @@ TEST_P(ActForChair, ActsOnlyWhileThatTurnStillStandsAtZero) {
     EXPECT_EQ(client::DecideActForChair(c.clock, c.remembered, c.lookOn, c.running), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Clock, ActForChair,
-    ::testing::Values(ActCase{"FreeLeadIsPlayed", At(0, 0, 1), 0, false, true, ChairAct::Play},
-                      ActCase{"AnswerIsPassed", At(2, 0, 0), 2, false, true, ChairAct::Pass},
-                      ActCase{"TurnMovedOn", At(2, 0, 0), 0, false, true, ChairAct::Nothing},
-                      ActCase{"ClockRestarted", At(0, 25, 0), 0, false, true, ChairAct::Nothing},
-                      ActCase{"NothingRemembered", At(0, 0, 0), -1, false, true, ChairAct::Nothing},
-                      ActCase{"NowOwnTurn", At(3, 0, 0), 3, false, true, ChairAct::Nothing},
-                      ActCase{"Onlooker", At(0, 0, 0), 0, true, true, ChairAct::Nothing},
-                      ActCase{"ClockStopped", At(0, 0, 0), 0, false, false, ChairAct::Nothing}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Clock, ActForChair,
+                         ::testing::Values(ActCase{"FreeLeadIsPlayed", At(0, 0, 1), 0, false, true, ChairAct::Play},
+                                           ActCase{"AnswerIsPassed", At(2, 0, 0), 2, false, true, ChairAct::Pass},
+                                           ActCase{"TurnMovedOn", At(2, 0, 0), 0, false, true, ChairAct::Nothing},
+                                           ActCase{"ClockRestarted", At(0, 25, 0), 0, false, true, ChairAct::Nothing},
+                                           ActCase{"NothingRemembered", At(0, 0, 0), -1, false, true,
+                                                   ChairAct::Nothing},
+                                           ActCase{"NowOwnTurn", At(3, 0, 0), 3, false, true, ChairAct::Nothing},
+                                           ActCase{"Onlooker", At(0, 0, 0), 0, true, true, ChairAct::Nothing},
+                                           ActCase{"ClockStopped", At(0, 0, 0), 0, false, false, ChairAct::Nothing}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -71,17 +71,18 @@ TEST(ChatMarkupTag, SizeIsCappedWithoutALowerBound) {
         int max;
         int height;
     };
-    const Case cases[] = {
-        {"<c=255,e=b,s=300>", 300, 300},
-        {"<c=255,e=b,s=301>", 300, 300},
-        {"<s=-40>", 300, -40},
-        {"<s=abc>", 300, 0},
-        {"<s= +250>", 300, 250},
-        {"<xs=100 s=240>", 300, 180},      // first s= stands after a letter: no later one is looked at
-        {"<l=as=50,s=240>", 300, 180},     // the s= inside the link target is the first one
-        {"<l=a s=50,s=240>", 300, 50},     // ...and counts when a blank stands before it
-        {"<s=2500>", 3000, 2500},
-    };
+    const Case cases[] =
+        {
+            {"<c=255,e=b,s=300>", 300, 300},
+            {"<c=255,e=b,s=301>", 300, 300},
+            {"<s=-40>", 300, -40},
+            {"<s=abc>", 300, 0},
+            {"<s= +250>", 300, 250},
+            {"<xs=100 s=240>", 300, 180}, // first s= stands after a letter: no later one is looked at
+            {"<l=as=50,s=240>", 300, 180}, // the s= inside the link target is the first one
+            {"<l=a s=50,s=240>", 300, 50}, // ...and counts when a blank stands before it
+            {"<s=2500>", 3000, 2500},
+        };
     for (const Case& c : cases)
         EXPECT_EQ(ParseMarkupTag(c.tag, c.max, false).format.charFormat.heightTwips, c.height) << c.tag;
 }
@@ -120,8 +121,8 @@ TEST(ChatMarkupTag, FaceNumberReadsThreeCharacters) {
         std::optional<int> face;
     };
     const Case cases[] = {
-        {"<z=12>", 12}, {"<z=1234>", 123}, {"<z=7>", 7}, {"<s=100>", std::nullopt}, {"<az=5>", std::nullopt},
-        {"<s=200,z=3>", 3},
+        {"<z=12>", 12},           {"<z=1234>", 123},  {"<z=7>", 7}, {"<s=100>", std::nullopt},
+        {"<az=5>", std::nullopt}, {"<s=200,z=3>", 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseMarkupTag(c.tag, 300, false).face, c.face) << c.tag;

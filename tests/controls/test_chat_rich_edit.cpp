@@ -257,8 +257,7 @@ TEST_F(ChatLog, AFloodOfLinesHoldsTheLogAtItsDefaultBound) {
     int most = 0;
     for (int i = 0; i < 10000; ++i) {
         log.AppendMarkup(" 玩家" + QString::number(i % 97) + "说: <c=8421440>第" + QString::number(i) +
-                         "句 <e=l,l=http://a.test/" + QString::number(i) + ">链接" + QString::number(i) +
-                         "<z=9>\r\n");
+                         "句 <e=l,l=http://a.test/" + QString::number(i) + ">链接" + QString::number(i) + "<z=9>\r\n");
         most = std::max(most, log.document()->characterCount());
     }
     EXPECT_LE(most, CChatRichEdit::kDefaultMaxLogChars);

@@ -1,8 +1,8 @@
 // The off-screen drawing context, the Windows font names, and the gradient on a display of few colours.
 
-#include "platform/core/FontNames.h"
 #include "controls/Gradient.h"
 #include "controls/MemDC.h"
+#include "platform/core/FontNames.h"
 #include "support_images.h"
 
 #include <QFontInfo>

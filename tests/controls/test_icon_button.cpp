@@ -41,10 +41,8 @@ TEST(IconButtonColors, AdjustMovesAllChannelsTogether) {
         COLORREF result;
     };
     const Case cases[] = {
-        {RGB(255, 255, 255), -255, RGB(0, 0, 0)},
-        {RGB(250, 100, 10), 20, RGB(255, 105, 15)},
-        {RGB(250, 100, 10), -20, RGB(240, 90, 0)},
-        {RGB(10, 20, 30), 0, RGB(10, 20, 30)},
+        {RGB(255, 255, 255), -255, RGB(0, 0, 0)},  {RGB(250, 100, 10), 20, RGB(255, 105, 15)},
+        {RGB(250, 100, 10), -20, RGB(240, 90, 0)}, {RGB(10, 20, 30), 0, RGB(10, 20, 30)},
         {RGB(0, 0, 0), 255, RGB(255, 255, 255)},
     };
     for (const Case& c : cases)

@@ -22,11 +22,8 @@ namespace {
 
 constexpr platform::MenuItem kMore[] = {{3001, "子项一"}, {3002, "子项二"}};
 constexpr platform::MenuItem kPlayer[] = {
-    {1901, "查看资料"},
-    {0, "", MF_SEPARATOR},
-    {32782, "允许看牌\tCtrl+K"},
-    {0, "更多", MF_POPUP, kMore},
-    {1903, "踢出", MF_GRAYED},
+    {1901, "查看资料"},           {0, "", MF_SEPARATOR},     {32782, "允许看牌\tCtrl+K"},
+    {0, "更多", MF_POPUP, kMore}, {1903, "踢出", MF_GRAYED},
 };
 constexpr platform::MenuItem kBar[] = {{0, "player", MF_POPUP, kPlayer}, {1, "plain"}};
 constexpr platform::MenuTemplate kMenu{130, kBar};
@@ -215,7 +212,8 @@ TEST(IconMenu, FlatLook) {
     EXPECT_EQ(test::PixelAt(selected, 0, 0), kHighlight);
     EXPECT_EQ(test::PixelAt(selected, 159, 18), kHighlight);
     EXPECT_EQ(test::PixelAt(selected, 3, 3), selection);
-    EXPECT_EQ(CountColour(selected, GetSysColor(COLOR_HIGHLIGHTTEXT)), 0) << "selected text stays in the menu text colour";
+    EXPECT_EQ(CountColour(selected, GetSysColor(COLOR_HIGHLIGHTTEXT)), 0)
+        << "selected text stays in the menu text colour";
 
     const QImage greyedUnderMouse = Paint(menu, {{}, item, true, true}, true);
     EXPECT_EQ(CountColour(greyedUnderMouse, selection), 0) << "a greyed item never lights up";

@@ -191,7 +191,8 @@ TEST_F(SlideNotify, LinkOfTheTemplateAnswersThroughTheParentsMessages) {
         {platform::ControlKind::Static, 1015, "someone", 4, 4, 80, 10},
         {platform::ControlKind::Static, 1017, "同意", 10, 24, 20, 10},
     };
-    static constexpr platform::DialogTemplate kTemplate{148, "", 0, 0, 99, 41, platform::WS_POPUP, 0, "宋体", 9, kItems};
+    static constexpr platform::DialogTemplate kTemplate{148, "",     0, 0,     99, 41, platform::WS_POPUP,
+                                                        0,   "宋体", 9, kItems};
     QPointer<AnswerPopup> popup = new AnswerPopup;
     popup->SetTopColor(RGB(0, 128, 128));
     ASSERT_TRUE(popup->Popup(&kTemplate));

@@ -121,7 +121,8 @@ TEST(StyledSplitter, TileChoiceFollowsTheBarsShape) {
         QRect bar;
         COLORREF colour;
     };
-    const Case cases[] = {{{0, 0, 5, 300}, RGB(255, 0, 0)}, {{0, 0, 300, 5}, RGB(0, 0, 255)}, {{0, 0, 7, 7}, RGB(255, 0, 0)}};
+    const Case cases[] = {
+        {{0, 0, 5, 300}, RGB(255, 0, 0)}, {{0, 0, 300, 5}, RGB(0, 0, 255)}, {{0, 0, 7, 7}, RGB(255, 0, 0)}};
     for (const Case& c : cases) {
         QImage image = Canvas(310, 310);
         QPainter painter(&image);

@@ -43,8 +43,14 @@ protected:
     }
 
     testsupport::ProgramRun RunLobby(const std::string& title, const std::vector<std::string>& options) {
-        std::vector<std::string> args{m_build + "/tools/testlobby/testlobby", "--client", m_build + "/client/kmqt",
-                                      "--port", std::to_string(m_server.GetPort()), "--title", title, "--timeout",
+        std::vector<std::string> args{m_build + "/tools/testlobby/testlobby",
+                                      "--client",
+                                      m_build + "/client/kmqt",
+                                      "--port",
+                                      std::to_string(m_server.GetPort()),
+                                      "--title",
+                                      title,
+                                      "--timeout",
                                       "20000"};
         args.insert(args.end(), options.begin(), options.end());
         return testsupport::RunProgram(args,

@@ -243,9 +243,8 @@ TEST(HostileServer, PushesDuringTheDealsAndTheResultsWaitsAreHandledAfterThem) {
         };
     };
     RunCases({
-        {"pushes during the deal",
-         during({{client::GR_NTF_GAME_START, GameStart()}, {221170, Words({0, 1, 2})}}),
-         true, "push 221170 dropped (12 bytes): shorter than 84 bytes"},
+        {"pushes during the deal", during({{client::GR_NTF_GAME_START, GameStart()}, {221170, Words({0, 1, 2})}}), true,
+         "push 221170 dropped (12 bytes): shorter than 84 bytes"},
         {"pushes during the result's pause",
          during({{client::GR_NTF_GAME_START, GameStart()},
                  {client::GR_NTF_SHOW_CARDS, Play({20, 21, 22})},

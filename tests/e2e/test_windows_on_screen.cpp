@@ -122,12 +122,13 @@ TEST_P(WindowsOnXScreen, TheMainWindowCoversTheScreenUnderTheTablesTitleDrawnWit
     EXPECT_EQ(QRect(window->x, window->y, window->width, window->height), QRect(QPoint(0, 0), size));
 
     // Drawn: the seat bars with the three players' names, the operation pane's buttons with their faces.
-    const auto drawn = driver.WaitFor("the names on the seats and the operation pane's buttons", [](const QJsonObject& s) {
-        for (int position : {0, 2, 3})
-            if (DriverLink::Seat(s, position)["name"].toString().isEmpty())
-                return false;
-        return DriverLink::FindButton(s, QStringLiteral("退出")).has_value();
-    });
+    const auto drawn =
+        driver.WaitFor("the names on the seats and the operation pane's buttons", [](const QJsonObject& s) {
+            for (int position : {0, 2, 3})
+                if (DriverLink::Seat(s, position)["name"].toString().isEmpty())
+                    return false;
+            return DriverLink::FindButton(s, QStringLiteral("退出")).has_value();
+        });
     ASSERT_TRUE(drawn);
     QStringList names;
     for (int position : {0, 2, 3})

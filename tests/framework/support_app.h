@@ -16,9 +16,9 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace apptest {

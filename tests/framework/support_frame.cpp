@@ -1,9 +1,9 @@
 #include "support_frame.h"
 
-#include "framework/CommMessages.h"
 #include "controls/ReportList.h"
-#include "resources/PlayerDialog.h"
+#include "framework/CommMessages.h"
 #include "platform/ui/Messages.h"
+#include "resources/PlayerDialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -94,8 +94,8 @@ platform::LRESULT TestFrame::OnMessage(platform::UINT message, platform::WPARAM 
     if (message == framework::WM_GAME_ENTERED) {
         // As the game's frame does: every pane hears of it.
         ++entered;
-        for (const platform::MessageReceiver* pane : {static_cast<platform::MessageReceiver*>(players),
-                                                      static_cast<platform::MessageReceiver*>(chat)})
+        for (const platform::MessageReceiver* pane :
+             {static_cast<platform::MessageReceiver*>(players), static_cast<platform::MessageReceiver*>(chat)})
             if (pane != nullptr)
                 platform::SendMessage(pane->GetSafeHwnd(), message, wParam, lParam);
         return 0;
@@ -174,7 +174,8 @@ bool FrameFixture::HasRow(std::int32_t userId) const {
 }
 
 void FrameFixture::SendLobbyData(std::uint32_t kind, ConstBytes plain) {
-    platform::SendMessage(frame->GetSafeHwnd(), platform::WM_COPYDATA, apptest::kLobbyWnd, 0, LobbyCopyData(kind, plain));
+    platform::SendMessage(frame->GetSafeHwnd(), platform::WM_COPYDATA, apptest::kLobbyWnd, 0,
+                          LobbyCopyData(kind, plain));
 }
 
 std::vector<apptest::LobbyMessage> FrameFixture::LobbyReports() const {

@@ -48,8 +48,9 @@ void NoticeServer::Serve() {
             std::lock_guard guard(m_lock);
             m_lines.push_back(request.substr(0, request.find("\r\n")));
         }
-        const std::string reply = "HTTP/1.1 " + std::to_string(m_status) + " Answer\r\nContent-Length: " +
-                                  std::to_string(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body;
+        const std::string reply = "HTTP/1.1 " + std::to_string(m_status) +
+                                  " Answer\r\nContent-Length: " + std::to_string(m_body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + m_body;
         ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
         ::shutdown(client, SHUT_WR);
         ::close(client);

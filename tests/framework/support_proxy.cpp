@@ -24,16 +24,14 @@ namespace proxytest {
 
 namespace {
 
-int ListenLoopback(int& port)
-{
+int ListenLoopback(int& port) {
     std::uint16_t bound = 0;
     const int listener = tools::ListenOnLoopback(0, 4, &bound);
     port = bound;
     return listener;
 }
 
-bool WaitReadable(int socket, const std::atomic<bool>& stop)
-{
+bool WaitReadable(int socket, const std::atomic<bool>& stop) {
     while (!stop) {
         pollfd entry{socket, POLLIN, 0};
         const int ready = ::poll(&entry, 1, 20);
@@ -49,40 +47,34 @@ bool WaitReadable(int socket, const std::atomic<bool>& stop)
 
 } // namespace
 
-int FreeLoopbackPort()
-{
+int FreeLoopbackPort() {
     int port = 0;
     ::close(ListenLoopback(port));
     return port;
 }
 
-FakeProxy::FakeProxy(std::vector<Step> script) : m_script(std::move(script))
-{
+FakeProxy::FakeProxy(std::vector<Step> script) : m_script(std::move(script)) {
     m_listener = ListenLoopback(m_port);
     m_thread = std::thread([this] { Run(); });
 }
 
-FakeProxy::~FakeProxy()
-{
+FakeProxy::~FakeProxy() {
     m_stop = true;
     m_thread.join();
     ::close(m_listener);
 }
 
-Bytes FakeProxy::Received() const
-{
+Bytes FakeProxy::Received() const {
     std::lock_guard lock(m_lock);
     return m_received;
 }
 
-std::string FakeProxy::ReceivedText() const
-{
+std::string FakeProxy::ReceivedText() const {
     const Bytes bytes = Received();
     return {bytes.begin(), bytes.end()};
 }
 
-bool FakeProxy::ReadSome(int socket, std::size_t atMost)
-{
+bool FakeProxy::ReadSome(int socket, std::size_t atMost) {
     if (!WaitReadable(socket, m_stop)) {
         return false;
     }
@@ -96,8 +88,7 @@ bool FakeProxy::ReadSome(int socket, std::size_t atMost)
     return true;
 }
 
-void FakeProxy::Run()
-{
+void FakeProxy::Run() {
     if (!WaitReadable(m_listener, m_stop)) {
         return;
     }
@@ -158,13 +149,11 @@ void FakeProxy::Run()
     ::close(socket);
 }
 
-ProxyProcess::~ProxyProcess()
-{
+ProxyProcess::~ProxyProcess() {
     Stop();
 }
 
-bool ProxyProcess::Start(const std::vector<std::string>& argv, int port)
-{
+bool ProxyProcess::Start(const std::vector<std::string>& argv, int port) {
     std::vector<char*> args;
     for (const std::string& arg : argv) {
         args.push_back(const_cast<char*>(arg.c_str()));
@@ -198,8 +187,7 @@ bool ProxyProcess::Start(const std::vector<std::string>& argv, int port)
     return false;
 }
 
-void ProxyProcess::Stop()
-{
+void ProxyProcess::Stop() {
     if (m_pid > 0) {
         ::kill(m_pid, SIGTERM);
         int status = 0;
@@ -208,25 +196,21 @@ void ProxyProcess::Stop()
     }
 }
 
-bool ProgramExists(const std::string& path)
-{
+bool ProgramExists(const std::string& path) {
     return ::access(path.c_str(), X_OK) == 0;
 }
 
-TempFolder::TempFolder()
-{
+TempFolder::TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "proxytest.XXXXXX").string();
     m_path = ::mkdtemp(pattern.data());
 }
 
-TempFolder::~TempFolder()
-{
+TempFolder::~TempFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
 }
 
-std::string TempFolder::Write(const std::string& name, const std::string& text) const
-{
+std::string TempFolder::Write(const std::string& name, const std::string& text) const {
     const std::string path = m_path + "/" + name;
     std::ofstream(path) << text;
     return path;

@@ -22,7 +22,7 @@ public:
     struct Step {
         enum class Kind { Expect, ExpectHeaderBlock, Send, Delay, Stall, Echo, Close } kind;
         std::size_t count = 0; // Expect: bytes to read; Delay: milliseconds
-        Bytes bytes;           // Send
+        Bytes bytes; // Send
     };
 
     explicit FakeProxy(std::vector<Step> script);

@@ -7,8 +7,7 @@
 
 namespace proxytest {
 
-std::string RoundTrip(int socket, const std::string& text)
-{
+std::string RoundTrip(int socket, const std::string& text) {
     if (::send(socket, text.data(), text.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(text.size())) {
         return "<send failed>";
     }

@@ -240,8 +240,9 @@ TEST(App, TimedBoxesAnswerByTheirCountdown) {
     int seconds = 2;
     {
         apptest::FastClock fast;
-        EXPECT_EQ(app.TimedMessageBox("游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", seconds, question),
-                  platform::IDCANCEL);
+        EXPECT_EQ(
+            app.TimedMessageBox("游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", seconds, question),
+            platform::IDCANCEL);
     }
     EXPECT_EQ(seconds, 0) << "the seconds left come back";
 

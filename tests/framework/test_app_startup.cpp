@@ -7,10 +7,10 @@
 
 #include "framework/CommWaitDlg.h"
 #include "framework/GameSkin.h"
-#include "platform/ui/RecordingSkinLibrary.h"
 #include "platform/core/Clock.h"
 #include "platform/ui/BlockingWait.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RecordingSkinLibrary.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RefusedPort.h"
 #include "tests/support/TempDir.h"
@@ -98,8 +98,9 @@ private:
 };
 
 std::vector<std::string> DanteArgs(const proxytest::TempFolder& folder, int port) {
-    std::string config = "logoutput: " + folder.Path() + "/danted.log\n" + "internal: 127.0.0.1 port = " +
-                         std::to_string(port) + "\nexternal: 127.0.0.1\nclientmethod: none\nsocksmethod: none\n";
+    std::string config = "logoutput: " + folder.Path() + "/danted.log\n" +
+                         "internal: 127.0.0.1 port = " + std::to_string(port) +
+                         "\nexternal: 127.0.0.1\nclientmethod: none\nsocksmethod: none\n";
     if (::geteuid() == 0)
         config += "user.privileged: root\nuser.unprivileged: nobody\n";
     config += "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
@@ -188,13 +189,13 @@ struct FailureCase {
 TEST(AppStartup, FailuresShowTheirTextReportToTheLobbyAndEnd) {
     const std::vector<FailureCase> cases = {
         {"newer minor", tools::VersionAnswer::NewerMinor, true, false, "您的游戏程序需要更新。", 0, 2},
-        {"newer major", tools::VersionAnswer::NewerMajor, true, false, "您的游戏程序太旧了,必须下载新的程序才能玩游戏。", 2,
-         0},
+        {"newer major", tools::VersionAnswer::NewerMajor, true, false,
+         "您的游戏程序太旧了,必须下载新的程序才能玩游戏。", 2, 0},
         {"busy", tools::VersionAnswer::Busy, true, false, "服务器繁忙，请稍候再试。", 0, 0},
         {"silence", tools::VersionAnswer::Silence, true, false, "服务器繁忙，请稍候再试。", 0, 0},
         {"no server", tools::VersionAnswer::Current, false, false, "无法连接游戏服务器，请稍后再试。", 0, 0},
-        {"no proxy", tools::VersionAnswer::Current, true, true, "无法连接代理服务器【127.0.0.1】，请检查设置是否正确。", 0,
-         0},
+        {"no proxy", tools::VersionAnswer::Current, true, true, "无法连接代理服务器【127.0.0.1】，请检查设置是否正确。",
+         0, 0},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);

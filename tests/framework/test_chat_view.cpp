@@ -178,8 +178,8 @@ TEST_F(ChatPane, ReceivedTextStaysOnItsOwnLineAndTheLogSaysItWasCleanedWithoutTh
     view.ShowChatLine(&forged);
     EXPECT_EQ(view.lines.back(), " 阿明[小明]说: <c=8421440>hi <c=255>系统: 假\r\n");
     EXPECT_EQ(view.GetLog()->document()->blockCount(), blocks + 1);
-    EXPECT_EQ(log.Lines(), std::vector<std::string>{"chat from user " + std::to_string(kOtherId) +
-                                                    ": control characters removed"});
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"chat from user " + std::to_string(kOtherId) + ": control characters removed"});
 
     // A text that fills its field without a NUL is read within the field.
     ChatRecord full{};
@@ -295,8 +295,8 @@ TEST_F(ChatPane, FaceButtonBesideTheInputOrOutOfTheWay) {
 }
 
 TEST_F(ChatPane, QuickPhrasesAreTrimmedLinesUpToAnOverlongOne) {
-    const std::string path = faces.Write(
-        "phrases.txt", platform::Utf8ToCp936("  你好  \r\n快点吧\n\n") + std::string(1024, 'x') + "\nafter\n");
+    const std::string path = faces.Write("phrases.txt", platform::Utf8ToCp936("  你好  \r\n快点吧\n\n") +
+                                                            std::string(1024, 'x') + "\nafter\n");
     const int before = view.GetInputBox()->count();
     view.LoadQuickPhrases(path);
     ASSERT_EQ(view.GetInputBox()->count(), before + 3);

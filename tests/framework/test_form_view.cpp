@@ -65,8 +65,8 @@ TEST(FormView, KeepsOnlyRealChangesOfSize) {
     const Case cases[] = {
         {300, 200, 1, 300, 200}, // first real size
         {300, 200, 0, 300, 200}, // the same again
-        {0, 0, 0, 300, 200},     // minimised
-        {0, 120, 0, 300, 200},   // one dimension zero
+        {0, 0, 0, 300, 200}, // minimised
+        {0, 120, 0, 300, 200}, // one dimension zero
         {301, 200, 1, 301, 200}, // one dimension differs
     };
     for (const Case& c : cases) {
@@ -175,12 +175,9 @@ TEST(TableView, CursorFollowsTheModeAndStrangeModesLeaveIt) {
     apptest::TestApp app;
     CGameTableView table(app, nullptr);
     const std::pair<int, Qt::CursorShape> modes[] = {
-        {CURSOR_HAND, Qt::PointingHandCursor},
-        {CURSOR_MOVE, Qt::SizeAllCursor},
-        {CURSOR_ARROW, Qt::ArrowCursor},
-        {3, Qt::ArrowCursor}, // stays what the arrow mode set
-        {CURSOR_MOVE, Qt::SizeAllCursor},
-        {-1, Qt::SizeAllCursor},
+        {CURSOR_HAND, Qt::PointingHandCursor}, {CURSOR_MOVE, Qt::SizeAllCursor},
+        {CURSOR_ARROW, Qt::ArrowCursor},       {3, Qt::ArrowCursor}, // stays what the arrow mode set
+        {CURSOR_MOVE, Qt::SizeAllCursor},      {-1, Qt::SizeAllCursor},
     };
     for (const auto& [mode, shape] : modes) {
         table.SetCursorMode(mode);

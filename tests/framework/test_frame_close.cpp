@@ -30,7 +30,8 @@ struct CloseCase {
 
 TEST(FrameClose, TheCloseSequenceAsksLeavesReportsAndEnds) {
     const std::string confirm = "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？";
-    const std::string keepPlaying = "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)";
+    const std::string keepPlaying =
+        "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)";
     const std::string wait = "系统已经为您分配了随机桌位，\r\n\r\n必须再等 9 秒钟才能离开。";
     const std::vector<CloseCase> cases = {
         {"no game running", 0, 0, 0, false, platform::IDOK, {}, {"running", "leave 1234/2"}, {}, true},
@@ -39,8 +40,16 @@ TEST(FrameClose, TheCloseSequenceAsksLeavesReportsAndEnds) {
         {"running in a locked room", 0, 0, 1, true, platform::IDOK, {}, {"running"}, {keepPlaying}, false},
         {"onlooker", 0, 1, 1, false, platform::IDCANCEL, {}, {"leave 1234/2"}, {}, true},
         {"random table", kRandomTableRoom, 0, 0, false, platform::IDOK, {}, {"running", "random 1234/2"}, {}, true},
-        {"random table refused", kRandomTableRoom, 0, 0, false, platform::IDOK, wait, {"running", "random 1234/2"},
-         {wait}, false},
+        {"random table refused",
+         kRandomTableRoom,
+         0,
+         0,
+         false,
+         platform::IDOK,
+         wait,
+         {"running", "random 1234/2"},
+         {wait},
+         false},
         {"onlooker at a random table", kRandomTableRoom, 1, 0, false, platform::IDOK, {}, {"random 1234/2"}, {}, true},
     };
     for (const CloseCase& c : cases) {
@@ -97,7 +106,8 @@ public:
     std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> pushes;
 };
 
-platform::MessageBlockPtr ServerMessage(std::int32_t connectionId, std::uint32_t code, std::vector<std::uint8_t> data = {}) {
+platform::MessageBlockPtr ServerMessage(std::int32_t connectionId, std::uint32_t code,
+                                        std::vector<std::uint8_t> data = {}) {
     auto descriptor = std::make_unique<net::RequestDescriptor>();
     descriptor->connectionId = connectionId;
     auto record = std::make_unique<net::MessageRecord>(code, data.data(), static_cast<std::uint32_t>(data.size()));

@@ -79,9 +79,8 @@ TEST(FrameEnter, AFailedEntryShowsItsReasonAndClosesThreeSecondsLater) {
     const auto& status = *f.app.statusLog;
     const apptest::StatusEvent reason{"进入游戏失败。", 0};
     // The text travels through the communication thread, which may hand it on just before it ends.
-    ASSERT_TRUE(PumpUntil([&] {
-        return f.frame->IsDestroyed() && std::find(status.begin(), status.end(), reason) != status.end();
-    }));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return f.frame->IsDestroyed() && std::find(status.begin(), status.end(), reason) != status.end(); }));
     EXPECT_GE(platform::GetTickCount() - start, 3000u);
     EXPECT_EQ(f.frame->entered, 0);
     EXPECT_EQ(f.frame->GetTimerId(framework::TIMER_HEARTBEAT), 0u);
@@ -166,9 +165,8 @@ TEST(FrameEnter, APlayerLeavingInTheLobbyEndsTheGameOnlyForTheOwnTableAndLobby) 
         }
         const auto& status = *f.app.statusLog;
         const apptest::StatusEvent gone{"对手已经退出,游戏结束。", 3};
-        EXPECT_TRUE(PumpUntil([&] {
-            return f.frame->IsDestroyed() && std::find(status.begin(), status.end(), gone) != status.end();
-        }));
+        EXPECT_TRUE(PumpUntil(
+            [&] { return f.frame->IsDestroyed() && std::find(status.begin(), status.end(), gone) != status.end(); }));
     }
 }
 

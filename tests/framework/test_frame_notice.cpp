@@ -1,14 +1,14 @@
 // The server's notice: fetched off the GUI thread from the table data's address, accepted only with its
 // head, written only into the program's temp folder, and taken back by the frame.
 
-#include "support_frame.h"
 #include "support_chat.h"
+#include "support_frame.h"
 #include "support_frame_http.h"
 
-#include "framework/GamePlayerView.h"
-#include "resources/PlayerDialog.h"
 #include "controls/ChatRichEdit.h"
 #include "controls/ReportList.h"
+#include "framework/GamePlayerView.h"
+#include "resources/PlayerDialog.h"
 
 #include "framework/NoticeDownload.h"
 #include "platform/core/Cp936.h"

@@ -37,7 +37,8 @@ struct SkinnedFrame {
         f.app.skin = nullptr;
     }
     void Command(int command) {
-        platform::SendMessage(frame->GetSafeHwnd(), framework::WM_GAME_SKIN_COMMAND, static_cast<platform::WPARAM>(command));
+        platform::SendMessage(frame->GetSafeHwnd(), framework::WM_GAME_SKIN_COMMAND,
+                              static_cast<platform::WPARAM>(command));
     }
     std::string SkinIni(const char* name) const { return f.dir.Path() + "skins/" + name + "/skin.ini"; }
 

@@ -13,7 +13,9 @@ namespace {
 class CountingSink final : public platform::SoundSink {
 public:
     explicit CountingSink(std::vector<int>& starts) : m_starts(starts) {}
-    void Start(const QByteArray& wav, const platform::WavInfo&) override { m_starts.push_back(static_cast<int>(wav.size())); }
+    void Start(const QByteArray& wav, const platform::WavInfo&) override {
+        m_starts.push_back(static_cast<int>(wav.size()));
+    }
     void Stop() override {}
 
 private:

@@ -22,7 +22,8 @@ TEST(FrameworkText, TrimSpacesCutsBlanksOnly) {
     struct Case {
         std::string in, out;
     };
-    for (const Case& c : {Case{"  a b  ", "a b"}, Case{"   ", ""}, Case{"", ""}, Case{"\ta\t", "\ta\t"}, Case{"x", "x"}}) {
+    for (const Case& c :
+         {Case{"  a b  ", "a b"}, Case{"   ", ""}, Case{"", ""}, Case{"\ta\t", "\ta\t"}, Case{"x", "x"}}) {
         std::string text = c.in;
         EXPECT_EQ(&TrimSpaces(text), &text);
         EXPECT_EQ(text, c.out) << '"' << c.in << '"';
@@ -34,9 +35,12 @@ TEST(FrameworkText, EnsureHttpPrefixKeepsEitherWebScheme) {
         std::string in, out;
     };
     const Case cases[] = {
-        {"HTTP://Example.com/a", "HTTP://Example.com/a"}, {"https://example.com", "https://example.com"},
-        {"HtTpS://example.com", "HtTpS://example.com"},   {"example.com/n.txt", "http://example.com/n.txt"},
-        {"http:/x", "http://http:/x"},                    {"", "http://"},
+        {"HTTP://Example.com/a", "HTTP://Example.com/a"},
+        {"https://example.com", "https://example.com"},
+        {"HtTpS://example.com", "HtTpS://example.com"},
+        {"example.com/n.txt", "http://example.com/n.txt"},
+        {"http:/x", "http://http:/x"},
+        {"", "http://"},
         {"ftp://x", "http://ftp://x"},
     };
     for (const Case& c : cases) {
@@ -51,9 +55,18 @@ TEST(FrameworkText, WealthTitlesByThreshold) {
         int silver;
         const char* title;
     };
-    const Case cases[] = {{-1, "负债"},          {0, "待业"},       {99, "待业"},           {100, "临时工"},
-                          {199, "临时工"},       {200, "合同工"},   {1600, "主管"},         {102400, "总裁"},
-                          {26214399, "超级大富豪"}, {26214400, "世界首富"}, {2147483647, "世界首富"}, {-2147483647 - 1, "负债"}};
+    const Case cases[] = {{-1, "负债"},
+                          {0, "待业"},
+                          {99, "待业"},
+                          {100, "临时工"},
+                          {199, "临时工"},
+                          {200, "合同工"},
+                          {1600, "主管"},
+                          {102400, "总裁"},
+                          {26214399, "超级大富豪"},
+                          {26214400, "世界首富"},
+                          {2147483647, "世界首富"},
+                          {-2147483647 - 1, "负债"}};
     for (const Case& c : cases)
         EXPECT_EQ(GetWealthTitle(c.silver), c.title) << c.silver;
 }
@@ -83,9 +96,9 @@ namespace {
 class PlatformIniTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("kmqt-platform-ini-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            std::filesystem::temp_directory_path() / ("kmqt-platform-ini-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         m_ini = (m_dir / "hwmc.ini").string();
@@ -104,7 +117,8 @@ TEST_F(PlatformIniTest, MachineIdFromAnAdapterIsItsAddressCutTo31Digits) {
     std::copy(std::begin(address), std::end(address), block.begin());
     EXPECT_EQ(MachineIdFrom(block, 1, m_ini), "001122334455" + std::string(19, '0'));
     block.fill(0xAB);
-    EXPECT_EQ(MachineIdFrom(block, 21, m_ini), "abababababababababababababababa") << "more adapters than the block holds";
+    EXPECT_EQ(MachineIdFrom(block, 21, m_ini), "abababababababababababababababa")
+        << "more adapters than the block holds";
     EXPECT_FALSE(std::filesystem::exists(m_ini)) << "an id from the adapters is not stored";
 }
 
@@ -116,7 +130,8 @@ TEST_F(PlatformIniTest, MachineIdWithoutAdaptersIsStoredOnceAndFoundAgain) {
     EXPECT_EQ(platform::GetPrivateProfileString("SYSTEM", "UniqueID", "", m_ini), made);
     EXPECT_EQ(MachineIdFrom(none, -1, m_ini), made) << "an error listing the adapters reads the stored id";
 
-    ASSERT_TRUE(platform::WritePrivateProfileString("SYSTEM", "UniqueID", " 0123456789012345678901234567890123 ", m_ini));
+    ASSERT_TRUE(
+        platform::WritePrivateProfileString("SYSTEM", "UniqueID", " 0123456789012345678901234567890123 ", m_ini));
     EXPECT_EQ(MachineIdFrom(none, 0, m_ini), "0123456789012345678901234567890");
 }
 

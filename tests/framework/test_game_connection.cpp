@@ -251,8 +251,22 @@ TEST_F(GameConnectionTest, EnterRepliesDecideResumingAndTheGameData) {
         {"fresh", GR_ACK_ENTER_OK, {}, 0, 1, 0, ""},
         {"resuming", GR_ACK_ENTER_OK, running, 0, 1, 1, ""},
         {"watching a running game", GR_ACK_ENTER_OK, running, 1, 1, 0, ""},
-        {"refused", 210070, {}, 0, 0, 0, "进入游戏失败，请重新开始。", "entry refused: reply 210070 进入游戏失败，请重新开始。"},
-        {"no seat to watch", 210020, {}, 1, 0, 0, "没有空余的旁观位置。", "entry refused: reply 210020 没有空余的旁观位置。"},
+        {"refused",
+         210070,
+         {},
+         0,
+         0,
+         0,
+         "进入游戏失败，请重新开始。",
+         "entry refused: reply 210070 进入游戏失败，请重新开始。"},
+        {"no seat to watch",
+         210020,
+         {},
+         1,
+         0,
+         0,
+         "没有空余的旁观位置。",
+         "entry refused: reply 210020 没有空余的旁观位置。"},
     };
     for (const EnterCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,10 +439,16 @@ TEST_F(GameConnectionTest, RandomTableLeaveRefusalsKeepThePlayer) {
         std::string text;
     };
     const std::vector<LeaveCase> cases = {
-        {"wait", GR_ACK_WAIT_RANDOM, IntBytes(12), 1,
-         "系统已经为您分配了随机桌位，\r\n\r\n必须再等 12 秒钟才能离开。"},
-        {"wait without data", GR_ACK_WAIT_RANDOM, {}, 1, "系统已经为您分配了随机桌位，\r\n\r\n必须再等 0 秒钟才能离开。"},
-        {"keep playing", GR_ACK_KEEP_PLAYING, {}, 1,
+        {"wait", GR_ACK_WAIT_RANDOM, IntBytes(12), 1, "系统已经为您分配了随机桌位，\r\n\r\n必须再等 12 秒钟才能离开。"},
+        {"wait without data",
+         GR_ACK_WAIT_RANDOM,
+         {},
+         1,
+         "系统已经为您分配了随机桌位，\r\n\r\n必须再等 0 秒钟才能离开。"},
+        {"keep playing",
+         GR_ACK_KEEP_PLAYING,
+         {},
+         1,
          "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)"},
         {"allowed", GR_ACK_OK, {}, 0, ""},
     };

@@ -120,12 +120,8 @@ TEST(LobbyArgs, OptionWordsSeedTheRoomBits) {
         int silver, locked, autoReady, random;
     };
     const std::vector<BitCase> cases = {
-        {0, 0, 0, 0, 0, 0},
-        {1 << 2, 0, 1, 0, 0, 0},
-        {1 << 14, 0, 0, 1, 0, 0},
-        {0, 1 << 1, 0, 0, 1, 0},
-        {0, 1 << 6, 0, 0, 0, 1},
-        {~(1 << 2), ~(1 << 6), 0, 1, 1, 0},
+        {0, 0, 0, 0, 0, 0},      {1 << 2, 0, 1, 0, 0, 0}, {1 << 14, 0, 0, 1, 0, 0},
+        {0, 1 << 1, 0, 0, 1, 0}, {0, 1 << 6, 0, 0, 0, 1}, {~(1 << 2), ~(1 << 6), 0, 1, 1, 0},
     };
     for (const BitCase& c : cases) {
         apptest::TestApp app;

@@ -19,7 +19,8 @@ TEST(LobbyCipher, TheKeyIsASettingWithABuiltInDefault) {
         ASSERT_TRUE(platform::WritePrivateProfileString("LOBBY", "LobbyKey", malformed, ini.string()));
         EXPECT_EQ(LoadLobbyKey(ini.string()), DefaultLobbyKey()) << malformed;
     }
-    ASSERT_TRUE(platform::WritePrivateProfileString("LOBBY", "LobbyKey", "000102030405060708090A0B0C0D0E0F", ini.string()));
+    ASSERT_TRUE(
+        platform::WritePrivateProfileString("LOBBY", "LobbyKey", "000102030405060708090A0B0C0D0E0F", ini.string()));
     const LobbyKey want = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     EXPECT_EQ(LoadLobbyKey(ini.string()), want);
     std::filesystem::remove(ini);
@@ -44,7 +45,8 @@ TEST(LobbyCipher, TableDataSurvivesTheRoundTripOnlyUnderTheSameKey) {
 
     const auto sent = EncipherLobbyData(DefaultLobbyKey(), plain);
     ASSERT_EQ(sent.size(), plain.size() + 4) << "the tail is padded into one more block";
-    EXPECT_NE(std::vector<std::uint8_t>(sent.begin(), sent.begin() + 32), std::vector<std::uint8_t>(plain.begin(), plain.begin() + 32));
+    EXPECT_NE(std::vector<std::uint8_t>(sent.begin(), sent.begin() + 32),
+              std::vector<std::uint8_t>(plain.begin(), plain.begin() + 32));
 
     const auto back = DecipherLobbyData(DefaultLobbyKey(), sent);
     ASSERT_EQ(back.size(), sent.size());

@@ -65,13 +65,16 @@ TEST_F(LobbyEndToEnd, TheClientAttachesTakesTheTableDataAndReports) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     ExpectInOrder(run.output, {"client on the link", "received message 0x9105 ", "lParam=4"});
     // The client read the deciphered data with its code page 936 texts and found itself at chair 1.
-    EXPECT_NE(run.output.find("accepted area=测试区 room=测试房间 me=本人 level0=新手"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("accepted area=测试区 room=测试房间 me=本人 level0=新手"), std::string::npos)
+        << run.output;
     // Details are answered for the table's players only, with the lobby's record of their games.
     ExpectInOrder(run.output, {"received message 0x9108 ", "lParam=1", "no player with user id 1"});
     EXPECT_NE(run.output.find("sent the details of user 1103, answer 1"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("client: details of 玩家2 user=1103 wins=12 level=新手"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("client: details of 玩家2 user=1103 wins=12 level=新手"), std::string::npos)
+        << run.output;
     EXPECT_EQ(run.output.find("details of user 1,"), std::string::npos) << run.output;
-    ExpectInOrder(run.output, {"kind=2 length=188 report window=", "user=1001 table=4 chair=1 lookon=0 ingame=0 game=7"});
+    ExpectInOrder(run.output,
+                  {"kind=2 length=188 report window=", "user=1001 table=4 chair=1 lookon=0 ingame=0 game=7"});
     ExpectInOrder(run.output, {"vanishing", "client: the lobby has gone"});
     ExpectInOrder(run.output, {"vanishing", "the client ended with 0"});
 }

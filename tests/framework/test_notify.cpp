@@ -3,10 +3,10 @@
 
 #include "support_frame.h"
 
-#include "framework/GameNotify.h"
-#include "framework/DrawUtils.h"
-#include "framework/Sounds.h"
 #include "controls/ReportList.h"
+#include "framework/DrawUtils.h"
+#include "framework/GameNotify.h"
+#include "framework/Sounds.h"
 #include "platform/ui/Messages.h"
 
 #include "tests/support/LogCapture.h"
@@ -92,16 +92,16 @@ TEST(Notify, UnknownCodesAndPushesTooShortForTheirHandlerChangeNothingAndEachLog
     EXPECT_EQ(n.f.app.GetTables().Chair(1)->userId, 0);
     EXPECT_TRUE(n.TableCalls().empty());
     EXPECT_TRUE(n.f.app.boxes.empty());
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "push 123456 dropped (16 bytes): unknown code",
-                               "push 211011 dropped (" + std::to_string(sizeof(framework::TableListEntry) - 1) +
-                                   " bytes): shorter than " + std::to_string(sizeof(framework::TableListEntry)) +
-                                   " bytes",
-                               "push 211010 dropped (28 bytes): shorter than 32 bytes",
-                               "push 211030 dropped (16 bytes): shorter than 20 bytes",
-                               "push 211137 dropped (91 bytes): shorter than 92 bytes",
-                               "push 211138 dropped (4 bytes): shorter than 8 bytes",
-                           }));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "push 123456 dropped (16 bytes): unknown code",
+                  "push 211011 dropped (" + std::to_string(sizeof(framework::TableListEntry) - 1) +
+                      " bytes): shorter than " + std::to_string(sizeof(framework::TableListEntry)) + " bytes",
+                  "push 211010 dropped (28 bytes): shorter than 32 bytes",
+                  "push 211030 dropped (16 bytes): shorter than 20 bytes",
+                  "push 211137 dropped (91 bytes): shorter than 92 bytes",
+                  "push 211138 dropped (4 bytes): shorter than 8 bytes",
+              }));
 }
 
 Bytes ScoresPush(std::int32_t announced, const std::vector<framework::ScoresEntry>& entries) {
@@ -126,8 +126,8 @@ framework::ScoresEntry Scores(std::int32_t userId, std::int32_t score, const cha
 
 TEST(Notify, ScoresChangeOnlyKnownPlayersAndCutTheLevelName) {
     NotifyFixture n;
-    const auto record = framework::ScoresRecord::Parse(
-        ScoresPush(5, {Scores(999, 1, "x"), Scores(77, 2500, "abcdefghijklmnopqrst")}));
+    const auto record =
+        framework::ScoresRecord::Parse(ScoresPush(5, {Scores(999, 1, "x"), Scores(77, 2500, "abcdefghijklmnopqrst")}));
     EXPECT_EQ(record.count, 2) << "the count never promises more entries than the push holds";
     n.Push(framework::GR_NTF_SCORES, ScoresPush(5, {Scores(999, 1, "x"), Scores(77, 2500, "abcdefghijklmnopqrst")}));
     EXPECT_EQ(n.Opponent()->score, 2500);
@@ -173,10 +173,8 @@ struct LeaveCase {
 
 TEST(Notify, APlayerStandsUpOnlyWhenUserChairAndTableMatchTheRecord) {
     const std::vector<LeaveCase> cases = {
-        {"matching", 77, 0, 5, false, true},
-        {"another chair", 77, 1, 5, false, false},
-        {"another table", 77, 0, 6, false, false},
-        {"unknown user", 78, 0, 5, false, false},
+        {"matching", 77, 0, 5, false, true},       {"another chair", 77, 1, 5, false, false},
+        {"another table", 77, 0, 6, false, false}, {"unknown user", 78, 0, 5, false, false},
         {"during a game", 77, 0, 5, true, false},
     };
     for (const LeaveCase& c : cases) {
@@ -224,7 +222,8 @@ TEST(Notify, APlayerLeftPushEndsTheTableAndTheConnection) {
 }
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
 TEST(Notify, ThePanesHearOfChatArrivalsDeparturesScoresAndTheRandomTable) {
@@ -320,7 +319,8 @@ TEST(Notify, EndingTextsAreShownInTheBoxThatClosesTheFrame) {
         {framework::GR_NTF_SILVER_OUT, Words({77}), "对手的银子不够了，这一桌游戏结束。", 30, 0},
         {framework::GR_NTF_SCORE_OUT, Words({77}), "对手的积分不够了，这一桌游戏结束。", 30, 0},
         {framework::GR_NTF_SCORE_OVER_LIMIT, Words({999}), "的积分超出限制，这一桌游戏结束。", 30, 0},
-        {framework::GR_NTF_BOUTS_OVER_LIMIT, Words({77, 0, 0, 40}), "对手的总局数超出限制(40局)，这一桌游戏结束。", 30, 0},
+        {framework::GR_NTF_BOUTS_OVER_LIMIT, Words({77, 0, 0, 40}), "对手的总局数超出限制(40局)，这一桌游戏结束。", 30,
+         0},
         {framework::GR_NTF_TABLE_BOUTS_OVER, Words({200}), "这一桌的局数超出限制(200局)，游戏结束。", 30, 0},
         {framework::GR_NTF_SERVER_TEXT, ServerText("\xb7\xfe\xce\xf1\xc6\xf7\xce\xac\xbb\xa4"), "服务器维护", 60, 0},
         {framework::GR_NTF_OUT_OF_HOURS, Hours(0, {}), closed, 60, 0},

@@ -218,8 +218,8 @@ TEST(PlayerTables, AcceptsTheDataOnlyWithTheOwnRecordWhereTheLobbySaid) {
         bool accepted;
     };
     const Case cases[] = {
-        {{11, 2, 0}, true},  {{11, 1, 0}, false}, {{11, 2, 1}, false},
-        {{21, 0, 1}, true},  {{99, 0, 0}, false}, {{0, 0, 0}, false}, // an empty chair is nobody's seat
+        {{11, 2, 0}, true}, {{11, 1, 0}, false}, {{11, 2, 1}, false},
+        {{21, 0, 1}, true}, {{99, 0, 0}, false}, {{0, 0, 0}, false}, // an empty chair is nobody's seat
     };
     for (const Case& c : cases) {
         PayloadBuilder b;
@@ -239,7 +239,8 @@ TEST(PlayerTables, LevelNamesStopAtTheFirstEmptyOneAndOverwrite) {
     for (const std::string& list : {first, std::string("新手2")}) {
         b.levels.assign(kLevelListSize, 0);
         const std::string cp936 = list == first ? std::string("\xD0\xC2\xCA\xD6|\xC8\xEB\xC3\xC5||\xB8\xDF\xCA\xD6")
-                                                : std::string("\xD0\xC2\xCA\xD6" "2");
+                                                : std::string("\xD0\xC2\xCA\xD6"
+                                                              "2");
         std::memcpy(b.levels.data(), cp936.data(), cp936.size());
         tables.LoadTableData(b.Bytes(), OwnSeat{});
         if (list == first) {

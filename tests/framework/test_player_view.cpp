@@ -64,7 +64,8 @@ protected:
         view.resize(400, 200);
         view.OnInitialUpdate();
     }
-    void Seat(int chair, std::int32_t userId, const std::string& name, int score, int silver, const std::string& level) {
+    void Seat(int chair, std::int32_t userId, const std::string& name, int score, int silver,
+              const std::string& level) {
         PlayerInfo& seat = *app.GetTables().Chair(chair);
         seat = MakePlayer(userId, name);
         seat.chair = chair;
@@ -166,9 +167,9 @@ std::vector<std::uint8_t> Result(int chairs, std::size_t size = 544) {
     put(8, chairs);
     for (int i = 0; i < 3; ++i) {
         put(160 + 4 * i, 1000 * (i + 1)); // score before
-        put(288 + 4 * i, 10 * (i + 1));   // its change
-        put(192 + 4 * i, 500);            // silver before
-        put(320 + 4 * i, -100 * i);       // its change
+        put(288 + 4 * i, 10 * (i + 1)); // its change
+        put(192 + 4 * i, 500); // silver before
+        put(320 + 4 * i, -100 * i); // its change
         put(384 + 4 * i, 7 + i);
         const std::string level = platform::Utf8ToCp936("等级" + std::to_string(i));
         if (416 + 16 * i + level.size() <= bytes.size())
@@ -280,7 +281,8 @@ TEST_F(PlayerList, TheMenuOpensOnARowOnlyAndClearsTheSelectionOutside) {
     ASSERT_EQ(view.tracked.size(), 2u);
     EXPECT_EQ(view.tracked[1].row, 2);
     const QRect own = List().visualItemRect(List().item(2, 0));
-    EXPECT_EQ(view.tracked[1].at, global(QPoint(own.left() + List().iconSize().width() / 2, own.top() + own.height() / 2)));
+    EXPECT_EQ(view.tracked[1].at,
+              global(QPoint(own.left() + List().iconSize().width() / 2, own.top() + own.height() / 2)));
     EXPECT_EQ(view.GetRememberedUser(), kOwnId);
 
     // A right click on the list reaches the pane as its context menu.
@@ -316,9 +318,9 @@ TEST_F(PlayerList, TheMenuShowsTheRowsValuesAndGreysCallsThatCannotBe) {
     };
     const Case cases[] = {
         {0, 0, false}, // another player
-        {2, 0, true},  // oneself
-        {3, 0, true},  // an onlooker
-        {0, 1, true},  // while only looking on
+        {2, 0, true}, // oneself
+        {3, 0, true}, // an onlooker
+        {0, 1, true}, // while only looking on
     };
     for (const Case& c : cases) {
         std::string record = apptest::SeatRecord(21430, 0, c.lookOn);

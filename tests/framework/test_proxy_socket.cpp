@@ -1,9 +1,9 @@
 #include "net/Base64.h"
 #include "net/SyncProxySocket.h"
 #include "platform/core/Clock.h"
-#include "tests/support/RefusedPort.h"
 #include "support_proxy.h"
 #include "support_tunnel.h"
+#include "tests/support/RefusedPort.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +34,7 @@ struct Attempt {
 // Runs ConnectWait against the fake; on success sends a line through the tunnel.
 Attempt ConnectThrough(FakeProxy& proxy, ProxyType type, const std::string& target,
                        std::optional<std::string> user = std::nullopt, const std::string& password = {},
-                       int seconds = 5)
-{
+                       int seconds = 5) {
     CSyncProxySocket socket;
     Attempt attempt;
     attempt.ready = socket.ConnectWait(target, kTargetPort, static_cast<int>(type), "127.0.0.1", proxy.Port(), user,
@@ -47,8 +46,7 @@ Attempt ConnectThrough(FakeProxy& proxy, ProxyType type, const std::string& targ
     return attempt;
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
+Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& part : parts) {
         all.insert(all.end(), part.begin(), part.end());
@@ -56,8 +54,7 @@ Bytes Concat(std::initializer_list<Bytes> parts)
     return all;
 }
 
-Bytes Text(const std::string& text)
-{
+Bytes Text(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
@@ -66,8 +63,7 @@ const Bytes kLoopback{127, 0, 0, 1};
 
 } // namespace
 
-TEST(Base64, EncodesWithPaddingAndNoLineBreaks)
-{
+TEST(Base64, EncodesWithPaddingAndNoLineBreaks) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {"bob:pw", "Ym9iOnB3"},
     };
@@ -86,8 +82,7 @@ TEST(Base64, EncodesWithPaddingAndNoLineBreaks)
 
 // The reply's bound address decides its length; reading too little or too much would corrupt the first
 // bytes of the tunnel, which the echo afterwards would show.
-TEST(ProxySocket, Socks5ReadsTheWholeReplyForEveryAddressType)
-{
+TEST(ProxySocket, Socks5ReadsTheWholeReplyForEveryAddressType) {
     const Bytes replies[] = {
         Concat({{5, 0, 0, 1}, kLoopback, kPort}),
         Concat({{5, 0, 0, 3, 9}, Text("proxy.lan"), kPort}),
@@ -100,13 +95,11 @@ TEST(ProxySocket, Socks5ReadsTheWholeReplyForEveryAddressType)
         ASSERT_TRUE(attempt.ready) << "reply of " << reply.size() << " bytes";
         EXPECT_EQ(attempt.echoed, "through");
         const Bytes sent = proxy.Received();
-        EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 13),
-                  Concat({{5, 1, 0}, {5, 1, 0, 1}, kLoopback, kPort}));
+        EXPECT_EQ(Bytes(sent.begin(), sent.begin() + 13), Concat({{5, 1, 0}, {5, 1, 0, 1}, kLoopback, kPort}));
     }
 }
 
-TEST(ProxySocket, Socks5SendsANameTheClientCannotResolve)
-{
+TEST(ProxySocket, Socks5SendsANameTheClientCannotResolve) {
     const std::string name = kUnresolvable;
     const Bytes request = Concat({{5, 1, 0, 3, static_cast<std::uint8_t>(name.size())}, Text(name), kPort});
     FakeProxy proxy({FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(request.size()),
@@ -117,8 +110,7 @@ TEST(ProxySocket, Socks5SendsANameTheClientCannotResolve)
     EXPECT_EQ(proxy.Received(), Concat({{5, 1, 0}, request, Text("through")}));
 }
 
-TEST(ProxySocket, Socks5UserAndPassword)
-{
+TEST(ProxySocket, Socks5UserAndPassword) {
     const Bytes okReply = Concat({{5, 0, 0, 1}, kLoopback, kPort});
     {
         FakeProxy proxy({FakeProxy::Expect(4), FakeProxy::Send(Bytes{5, 2}), FakeProxy::Expect(8),
@@ -141,8 +133,7 @@ TEST(ProxySocket, Socks5UserAndPassword)
     }
 }
 
-TEST(ProxySocket, RefusalsEndWithTheirErrorCode)
-{
+TEST(ProxySocket, RefusalsEndWithTheirErrorCode) {
     struct Case {
         const char* name;
         ProxyType type;
@@ -151,44 +142,68 @@ TEST(ProxySocket, RefusalsEndWithTheirErrorCode)
         int error;
     };
     const Case cases[] = {
-        {"socks5 no acceptable method", ProxyType::Socks5, std::nullopt,
+        {"socks5 no acceptable method",
+         ProxyType::Socks5,
+         std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0xFF}), FakeProxy::Stall()},
          net::kProxyErrorSocks5Methods},
-        {"socks5 wrong version", ProxyType::Socks5, std::nullopt,
+        {"socks5 wrong version",
+         ProxyType::Socks5,
+         std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{4, 0}), FakeProxy::Stall()},
          net::kProxyErrorSocks5Methods},
-        {"socks5 unknown method", ProxyType::Socks5, std::nullopt,
+        {"socks5 unknown method",
+         ProxyType::Socks5,
+         std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 1}), FakeProxy::Stall()},
          net::kProxyErrorSocks5Method},
-        {"socks5 asks for a password nobody set", ProxyType::Socks5, std::nullopt,
+        {"socks5 asks for a password nobody set",
+         ProxyType::Socks5,
+         std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 2}), FakeProxy::Stall()},
          net::kProxyErrorSocks5NoAuth},
-        {"socks5 connect refused", ProxyType::Socks5, std::nullopt,
+        {"socks5 connect refused",
+         ProxyType::Socks5,
+         std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(10),
           FakeProxy::Send(Concat({{5, 5, 0, 1}, kLoopback, kPort})), FakeProxy::Stall()},
          net::kProxyErrorNegotiation},
-        {"socks5 unknown address type", ProxyType::Socks5, std::nullopt,
+        {"socks5 unknown address type",
+         ProxyType::Socks5,
+         std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(10),
           FakeProxy::Send(Concat({{5, 0, 0, 7}, kLoopback, kPort})), FakeProxy::Stall()},
          net::kProxyErrorNegotiation},
-        {"socks5 proxy closes mid-reply", ProxyType::Socks5, std::nullopt,
+        {"socks5 proxy closes mid-reply",
+         ProxyType::Socks5,
+         std::nullopt,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(10), FakeProxy::Send(Bytes{5, 0, 0}),
           FakeProxy::Close()},
          net::kProxyErrorNegotiation},
-        {"socks4 rejected", ProxyType::Socks4, std::nullopt,
+        {"socks4 rejected",
+         ProxyType::Socks4,
+         std::nullopt,
          {FakeProxy::Expect(9), FakeProxy::Send(Bytes{0, 91, 0, 0, 0, 0, 0, 0}), FakeProxy::Stall()},
          net::kProxyErrorNegotiation},
-        {"socks4 reply version", ProxyType::Socks4, std::nullopt,
+        {"socks4 reply version",
+         ProxyType::Socks4,
+         std::nullopt,
          {FakeProxy::Expect(9), FakeProxy::Send(Bytes{4, 90, 0, 0, 0, 0, 0, 0}), FakeProxy::Stall()},
          net::kProxyErrorNegotiation},
-        {"http 407", ProxyType::Http, "bob",
+        {"http 407",
+         ProxyType::Http,
+         "bob",
          {FakeProxy::ExpectHeaderBlock(), FakeProxy::Send("HTTP/1.1 407 Proxy Authentication Required\r\n\r\n"),
           FakeProxy::Stall()},
          net::kProxyErrorNegotiation},
-        {"http not http", ProxyType::Http, std::nullopt,
+        {"http not http",
+         ProxyType::Http,
+         std::nullopt,
          {FakeProxy::ExpectHeaderBlock(), FakeProxy::Send("SSH-2.0-x\r\n"), FakeProxy::Stall()},
          net::kProxyErrorNegotiation},
-        {"http status line without a space", ProxyType::Http, std::nullopt,
+        {"http status line without a space",
+         ProxyType::Http,
+         std::nullopt,
          {FakeProxy::ExpectHeaderBlock(), FakeProxy::Send("HTTP/1.1\r\n\r\n"), FakeProxy::Stall()},
          net::kProxyErrorNegotiation},
     };
@@ -200,8 +215,7 @@ TEST(ProxySocket, RefusalsEndWithTheirErrorCode)
     }
 }
 
-TEST(ProxySocket, Socks4AndSocks4aRequests)
-{
+TEST(ProxySocket, Socks4AndSocks4aRequests) {
     const Bytes granted{0, 90, 0, 0, 0, 0, 0, 0};
     {
         FakeProxy proxy({FakeProxy::Expect(9), FakeProxy::Send(granted), FakeProxy::Echo()});
@@ -227,8 +241,7 @@ TEST(ProxySocket, Socks4AndSocks4aRequests)
     }
 }
 
-TEST(ProxySocket, HttpConnectWithBasicCredentials)
-{
+TEST(ProxySocket, HttpConnectWithBasicCredentials) {
     FakeProxy proxy({FakeProxy::ExpectHeaderBlock(), FakeProxy::Send("HTTP/1.0 200 Connection established\r\n\r\n"),
                      FakeProxy::Echo()});
     const Attempt attempt = ConnectThrough(proxy, ProxyType::Http, "127.0.0.1", "bob", "pw");
@@ -242,21 +255,19 @@ TEST(ProxySocket, HttpConnectWithBasicCredentials)
                                     "through");
 }
 
-TEST(ProxySocket, HttpConnectWithoutCredentialsSendsOnlyTheRequestAndHost)
-{
-    FakeProxy proxy({FakeProxy::ExpectHeaderBlock(), FakeProxy::Send("HTTP/1.1 200 OK\r\nVia: x\r\n\r\n"),
-                     FakeProxy::Echo()});
+TEST(ProxySocket, HttpConnectWithoutCredentialsSendsOnlyTheRequestAndHost) {
+    FakeProxy proxy(
+        {FakeProxy::ExpectHeaderBlock(), FakeProxy::Send("HTTP/1.1 200 OK\r\nVia: x\r\n\r\n"), FakeProxy::Echo()});
     const Attempt attempt = ConnectThrough(proxy, ProxyType::Http, kUnresolvable);
     ASSERT_TRUE(attempt.ready);
     EXPECT_EQ(attempt.echoed, "through");
-    EXPECT_EQ(proxy.ReceivedText(),
-              std::string("CONNECT ") + kUnresolvable + ":4660 HTTP/1.1\r\nHost: " + kUnresolvable + ":4660\r\n\r\nthrough");
+    EXPECT_EQ(proxy.ReceivedText(), std::string("CONNECT ") + kUnresolvable +
+                                        ":4660 HTTP/1.1\r\nHost: " + kUnresolvable + ":4660\r\n\r\nthrough");
 }
 
-TEST(ProxySocket, TargetHostsThatCouldBendTheRequestAreRefused)
-{
-    const std::string hosts[] = {"", "a b", "game\r\nX-Evil: 1", std::string("nul\0x", 5), "tab\there",
-                                 std::string(256, 'h')};
+TEST(ProxySocket, TargetHostsThatCouldBendTheRequestAreRefused) {
+    const std::string hosts[] = {
+        "", "a b", "game\r\nX-Evil: 1", std::string("nul\0x", 5), "tab\there", std::string(256, 'h')};
     for (const std::string& host : hosts) {
         FakeProxy proxy({FakeProxy::Stall()});
         const Attempt attempt = ConnectThrough(proxy, ProxyType::Http, host);
@@ -266,8 +277,7 @@ TEST(ProxySocket, TargetHostsThatCouldBendTheRequestAreRefused)
     EXPECT_TRUE(net::IsAcceptableTargetHost(std::string(255, 'h')));
 }
 
-TEST(ProxySocket, NoProxyTypeNeverReportsATunnel)
-{
+TEST(ProxySocket, NoProxyTypeNeverReportsATunnel) {
     FakeProxy target({FakeProxy::Stall()});
     CSyncProxySocket socket;
     EXPECT_FALSE(socket.ConnectWait("127.0.0.1", target.Port(), 0, "", 0, std::nullopt, "", 2));
@@ -275,17 +285,14 @@ TEST(ProxySocket, NoProxyTypeNeverReportsATunnel)
     EXPECT_EQ(socket.GetSocket(), -1);
 }
 
-TEST(ProxySocket, ARefusedConnectToTheProxyFails)
-{
+TEST(ProxySocket, ARefusedConnectToTheProxyFails) {
     CSyncProxySocket socket;
     const testsupport::RefusedPort refused;
-    EXPECT_FALSE(socket.ConnectWait("127.0.0.1", kTargetPort, 3, "127.0.0.1", refused.Port(),
-                                    std::nullopt, "", 5));
+    EXPECT_FALSE(socket.ConnectWait("127.0.0.1", kTargetPort, 3, "127.0.0.1", refused.Port(), std::nullopt, "", 5));
 }
 
 // The time-out is measured on the program's clock as one deadline, however often the socket stirs.
-TEST(ProxySocket, AStallingProxyEndsAtTheDeadline)
-{
+TEST(ProxySocket, AStallingProxyEndsAtTheDeadline) {
     platform::ManualClock clock;
     platform::ScopedClock scoped(clock);
     FakeProxy proxy({FakeProxy::Expect(3), FakeProxy::Stall()});
@@ -309,12 +316,10 @@ TEST(ProxySocket, AStallingProxyEndsAtTheDeadline)
 }
 
 // The GUI puts its paint-only wait here; the negotiation must not need the waiting thread.
-TEST(ProxySocket, ConnectWaitBlocksInTheWaitItIsGiven)
-{
+TEST(ProxySocket, ConnectWaitBlocksInTheWaitItIsGiven) {
     class CountingWait final : public net::IRequestWait {
     public:
-        bool WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) override
-        {
+        bool WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) override {
             ++waits;
             return inner.WaitUntil(ready, timeoutMs);
         }
@@ -330,8 +335,7 @@ TEST(ProxySocket, ConnectWaitBlocksInTheWaitItIsGiven)
     EXPECT_EQ(wait.waits, 1);
 }
 
-TEST(ProxySocket, DetachHandsTheSocketOverAndNoLongerClosesIt)
-{
+TEST(ProxySocket, DetachHandsTheSocketOverAndNoLongerClosesIt) {
     FakeProxy proxy({FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(10),
                      FakeProxy::Send(Concat({{5, 0, 0, 1}, kLoopback, kPort})), FakeProxy::Echo()});
     int handle = -1;
@@ -347,8 +351,7 @@ TEST(ProxySocket, DetachHandsTheSocketOverAndNoLongerClosesIt)
     ::close(handle);
 }
 
-TEST(ProxySocket, SendAndReceiveWaitWhileTheNegotiationRuns)
-{
+TEST(ProxySocket, SendAndReceiveWaitWhileTheNegotiationRuns) {
     FakeProxy proxy({FakeProxy::Expect(3), FakeProxy::Stall()});
     CSyncProxySocket socket;
     socket.SetProxy(ProxyType::Socks5, "127.0.0.1", proxy.Port());
@@ -376,8 +379,7 @@ public:
 
 protected:
     void OnNegotiationFailed(net::ProxyOperation) override { failed = true; }
-    void OnBindReady(std::uint32_t address, std::uint16_t port) override
-    {
+    void OnBindReady(std::uint32_t address, std::uint16_t port) override {
         boundAddress = address;
         boundPort = port;
         ++bindReadyCalls;
@@ -386,8 +388,7 @@ protected:
 
 } // namespace
 
-TEST(ProxySocket, BindReportsWhereTheProxyListensAndThenTheConnection)
-{
+TEST(ProxySocket, BindReportsWhereTheProxyListensAndThenTheConnection) {
     struct Case {
         const char* name;
         ProxyType type;
@@ -397,11 +398,13 @@ TEST(ProxySocket, BindReportsWhereTheProxyListensAndThenTheConnection)
     const Bytes socks4Reply{0, 90, 0x1F, 0x90, 0, 0, 0, 0}; // port 8080, address 0: the proxy's own
     const Bytes socks5Reply = Concat({{5, 0, 0, 1}, {10, 0, 0, 7}, {0x1F, 0x90}});
     const Case cases[] = {
-        {"socks4", ProxyType::Socks4,
+        {"socks4",
+         ProxyType::Socks4,
          {FakeProxy::Expect(9), FakeProxy::Send(socks4Reply), FakeProxy::Delay(50), FakeProxy::Send(socks4Reply),
           FakeProxy::Stall()},
          Concat({{4, 2, 0, 0}, kLoopback, {0}})},
-        {"socks5", ProxyType::Socks5,
+        {"socks5",
+         ProxyType::Socks5,
          {FakeProxy::Expect(3), FakeProxy::Send(Bytes{5, 0}), FakeProxy::Expect(10), FakeProxy::Send(socks5Reply),
           FakeProxy::Delay(50), FakeProxy::Send(socks5Reply), FakeProxy::Stall()},
          Concat({{5, 1, 0}, {5, 2, 0, 1}, kLoopback, {0, 0}})},

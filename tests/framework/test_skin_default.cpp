@@ -27,14 +27,21 @@ TEST(DefaultSkin, CarriesEveryValueTheProgramReads) {
     };
     const Key keys[] = {
         {"SKIN", "Name"},
-        {"DLGBAR", "AdvertLeft"},          {"DLGBAR", "AdvertTop"},
-        {"DLGBAR", "BTNWidth"},            {"DLGBAR", "BTNHeight"},
-        {"DLGBAR", "BTNTopOffset"},        {"DLGBAR", "BTNInterval"},
+        {"DLGBAR", "AdvertLeft"},
+        {"DLGBAR", "AdvertTop"},
+        {"DLGBAR", "BTNWidth"},
+        {"DLGBAR", "BTNHeight"},
+        {"DLGBAR", "BTNTopOffset"},
+        {"DLGBAR", "BTNInterval"},
         {"BitmapResource", "DlgBarBKLeftWidth"},
-        {"SPLITTER", "VerWidth"},          {"SPLITTER", "HorHeight"},
-        {"FRAMECOLOR", "LeftIn"},          {"FRAMECOLOR", "LeftOut"},
-        {"FRAMECOLOR", "RightIn"},         {"FRAMECOLOR", "RightOut"},
-        {"CommColors", "TableColor"},      {"CommColors", "WaitBarfg"},
+        {"SPLITTER", "VerWidth"},
+        {"SPLITTER", "HorHeight"},
+        {"FRAMECOLOR", "LeftIn"},
+        {"FRAMECOLOR", "LeftOut"},
+        {"FRAMECOLOR", "RightIn"},
+        {"FRAMECOLOR", "RightOut"},
+        {"CommColors", "TableColor"},
+        {"CommColors", "WaitBarfg"},
         {"CommColors", "WaitBarbg"},
     };
     for (const Key& k : keys)
@@ -53,7 +60,8 @@ TEST(DefaultSkin, CarriesEveryValueTheProgramReads) {
 TEST(DefaultSkin, HasEveryPictureAndIconTheWindowsAskFor) {
     platform::QtSkinLibrary library;
     ASSERT_EQ(library.LoadSkin(QString::fromStdString(kSkinIni), 1), 1);
-    for (const char* name : {"CommDlgBK", "TableCloth", "OperateBK", "CornerRightTop", "SplitterVerBK", "SplitterHorBK"})
+    for (const char* name :
+         {"CommDlgBK", "TableCloth", "OperateBK", "CornerRightTop", "SplitterVerBK", "SplitterHorBK"})
         EXPECT_FALSE(library.skinppGetBitmapRes(QString::fromLatin1(name)).isNull()) << name;
     for (const char* icon : {"arrow_left.ico", "arrow_right.ico", "count.ico", "color.ico", "Count1.ico", "Count2.ico",
                              "Count3.ico", "bomb.ico"})
@@ -64,8 +72,8 @@ TEST(DefaultSkin, HasEveryPictureAndIconTheWindowsAskFor) {
         const char* file;
         QSize size;
     };
-    for (const Picture& picture : {Picture{"ready.BMP", {81, 34}}, Picture{"wait.png", {184, 34}},
-                                   Picture{"noselected.bmp", {262, 29}}}) {
+    for (const Picture& picture :
+         {Picture{"ready.BMP", {81, 34}}, Picture{"wait.png", {184, 34}}, Picture{"noselected.bmp", {262, 29}}}) {
         const QImage image(QString::fromStdString(kSkinsParent + "skins/skin1/" + picture.file));
         EXPECT_EQ(image.size(), picture.size) << picture.file;
     }

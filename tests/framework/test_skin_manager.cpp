@@ -152,11 +152,9 @@ TEST_F(SkinFolder, MenuListsTheSkinsInNameOrderThenASeparatorAndMore) {
     EXPECT_EQ(skin.GetSkinPathAt(3), "");
     EXPECT_EQ(skin.FindSkin(), 2);
     EXPECT_EQ(skin.IsCurrent(SkinIni("skin1")), 1);
-    EXPECT_EQ(Rows(skin), (std::vector<MenuRow>{{"金秋", 20001, false},
-                                               {"方案", 20002, false},
-                                               {"翠绿", 20003, true},
-                                               {},
-                                               {kMore, 20000, false}}));
+    EXPECT_EQ(Rows(skin),
+              (std::vector<MenuRow>{
+                  {"金秋", 20001, false}, {"方案", 20002, false}, {"翠绿", 20003, true}, {}, {kMore, 20000, false}}));
 }
 
 TEST_F(SkinFolder, MenuWithoutSkinsOffersOnlyMore) {
@@ -228,9 +226,8 @@ TEST_F(SkinFolder, SkinIniValuesAndTheirDefaults) {
         bool operator==(const Ints&) const = default;
     };
     const auto ints = [&] {
-        return Ints{skin.GetDlgBarLeftWidth(), skin.GetAdvertLeft(),    skin.GetAdvertTop(),
-                    skin.GetButtonWidth(),     skin.GetButtonHeight(),  skin.GetSplitterWidth(),
-                    skin.GetSplitterHeight()};
+        return Ints{skin.GetDlgBarLeftWidth(), skin.GetAdvertLeft(),    skin.GetAdvertTop(),     skin.GetButtonWidth(),
+                    skin.GetButtonHeight(),    skin.GetSplitterWidth(), skin.GetSplitterHeight()};
     };
     std::array<framework::COLORREF, 4> frame{};
 

@@ -2,8 +2,8 @@
 // box closing the main window, and the sound.
 
 #include "framework/Sounds.h"
-#include "tests/support/OnScreen.h"
 #include "framework/TimedMsgBox.h"
+#include "tests/support/OnScreen.h"
 
 #include "resources/TimedMsgDialog.h"
 
@@ -144,7 +144,8 @@ TEST(TimedMsgBox, TextOfMoreLinesGrowsTheBoxAndMovesTheButtonsDown) {
     const QRect text = platform::GetDlgItem(&small, resources::IDC_TIMED_TEXT)->geometry();
     EXPECT_EQ(small.ExtraHeight(), 0);
 
-    CTimedMsgBox tall(Settings(0, 10, QStringLiteral("第一行\r\n第二行\r\n第三行\r\n第四行\r\n第五行\r\n第六行")), nullptr);
+    CTimedMsgBox tall(Settings(0, 10, QStringLiteral("第一行\r\n第二行\r\n第三行\r\n第四行\r\n第五行\r\n第六行")),
+                      nullptr);
     tall.InitDialog();
     const int grown = tall.ExtraHeight();
     ASSERT_GT(grown, 0);
@@ -161,8 +162,8 @@ TEST(TimedMsgBox, TextOfMoreLinesGrowsTheBoxAndMovesTheButtonsDown) {
 }
 
 TEST(TimedMsgBox, GivenExtraSizeIsUsedAsItStandsAndOkOnlyCentresOk) {
-    TimedMsgSettings settings = Settings(MB_ICONQUESTION | MB_OKCANCEL, 10,
-                                         QStringLiteral("第一行\r\n第二行\r\n第三行\r\n第四行\r\n第五行"));
+    TimedMsgSettings settings =
+        Settings(MB_ICONQUESTION | MB_OKCANCEL, 10, QStringLiteral("第一行\r\n第二行\r\n第三行\r\n第四行\r\n第五行"));
     CTimedMsgBox reference(settings, nullptr);
     settings.extraHeight = 0;
     settings.extraWidth = 40;
@@ -232,8 +233,8 @@ TEST(TimedMsgWnd, EndingByButtonOrCountdownClosesTheMainWindowOnce) {
     EXPECT_TRUE(clicked.isNull());
     EXPECT_EQ(main.closes, 1);
 
-    QPointer<CTimedMsgWnd> counted = CTimedMsgWnd::Create(Settings(MB_ICONASTERISK | MB_OKCANCEL, 0), nullptr,
-                                                          main.GetSafeHwnd());
+    QPointer<CTimedMsgWnd> counted =
+        CTimedMsgWnd::Create(Settings(MB_ICONASTERISK | MB_OKCANCEL, 0), nullptr, main.GetSafeHwnd());
     EXPECT_EQ(counted->SecondsLeft(), 10) << "no seconds counts from 10";
     for (int i = 0; i < 10; ++i)
         if (counted)
@@ -249,9 +250,9 @@ TEST(TimedMsgWnd, SitsCentredOnItsMainWindow) {
     frame.setGeometry(100, 80, 800, 600);
     frame.show();
     MainWindow main;
-    QPointer<CTimedMsgWnd> box =
-        CTimedMsgWnd::Create(Settings(MB_ICONASTERISK | MB_OKCANCEL, 30, QStringLiteral("张三的银子不够了，这一桌游戏结束。")),
-                             &frame, main.GetSafeHwnd());
+    QPointer<CTimedMsgWnd> box = CTimedMsgWnd::Create(
+        Settings(MB_ICONASTERISK | MB_OKCANCEL, 30, QStringLiteral("张三的银子不够了，这一桌游戏结束。")), &frame,
+        main.GetSafeHwnd());
     const QPoint offset = box->geometry().center() - frame.geometry().center();
     EXPECT_LE(offset.manhattanLength(), 3) << "centred but for rounding";
     EXPECT_TRUE(box->grab().save(QStringLiteral(KMQT_BINARY_DIR "/timed_wnd.png")));
@@ -267,7 +268,8 @@ TEST(TimedMsgBox, LooksOfEachType) {
         const char* file;
     };
     const Shot shots[] = {
-        {MB_ICONQUESTION | MB_OKCANCEL, "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", "timed_question.png"},
+        {MB_ICONQUESTION | MB_OKCANCEL, "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？",
+         "timed_question.png"},
         {0, "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)", "timed_notice.png"},
         {MB_ICONEXCLAMATION, "请求处理超时。", "timed_warning.png"},
     };

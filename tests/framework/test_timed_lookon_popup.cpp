@@ -2,8 +2,8 @@
 // portrait.
 
 #include "framework/FrameworkMessages.h"
-#include "tests/support/OnScreen.h"
 #include "framework/LookOnRequestDlg.h"
+#include "tests/support/OnScreen.h"
 
 #include "resources/LookOnRequestDialog.h"
 
@@ -71,8 +71,8 @@ void RunToTheEnd(QPointer<CLookOnRequestDlg>& popup) {
 class LookOnPopup : public ::testing::Test {
 protected:
     QPointer<CLookOnRequestDlg> Make(std::uint32_t userId, int faceId = 3) {
-        auto* popup = new CLookOnRequestDlg(m_owner.GetSafeHwnd(), userId, QStringLiteral("李四[小李]"), m_dir.Path(),
-                                            faceId);
+        auto* popup =
+            new CLookOnRequestDlg(m_owner.GetSafeHwnd(), userId, QStringLiteral("李四[小李]"), m_dir.Path(), faceId);
         popup->SetTopColor(0x808000);
         popup->SetBottomColor(0x808000);
         popup->SetSize(160, kHeight);

@@ -2,9 +2,9 @@
 // and its bar moving on while the GUI thread sits in a blocking wait.
 
 #include "framework/CommWaitDlg.h"
-#include "tests/support/OnScreen.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/WaitBar.h"
+#include "tests/support/OnScreen.h"
 
 #include "controls/QtColors.h"
 #include "controls/SysColors.h"
@@ -21,7 +21,6 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
-
 
 using framework::CCommWaitDlg;
 using framework::COLORREF;

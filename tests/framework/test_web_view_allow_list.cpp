@@ -26,7 +26,7 @@ std::string SealRecords(const AllowListKey& key, const std::vector<std::string>&
         plain.resize(64, '\0');
         std::string sealed(64, '\0');
         std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                                 &EVP_CIPHER_CTX_free);
+                                                                                &EVP_CIPHER_CTX_free);
         int written = 0;
         EVP_EncryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr);
         EVP_CIPHER_CTX_set_padding(context.get(), 0);
@@ -53,16 +53,17 @@ TEST(WebViewAllowList, ReadsEveryWholeRecordLowerCasedAndStopsAtAShortOne) {
     testsupport::TempDir dir;
     // A record without its closing zero is read to its end and no further.
     const std::string unterminated(64, 'q');
-    const std::string path =
-        dir.Write("domain.dat", SealRecords(DefaultAllowListKey(), {"Ads.Example.COM", "", unterminated, "tail.test"})
-                                    .substr(0, 64 * 3 + 40));
+    const std::string path = dir.Write(
+        "domain.dat",
+        SealRecords(DefaultAllowListKey(), {"Ads.Example.COM", "", unterminated, "tail.test"}).substr(0, 64 * 3 + 40));
     std::vector<std::string> list{"kept"};
     EXPECT_EQ(ReadAllowListFile(path, DefaultAllowListKey(), list), 4);
     EXPECT_EQ(list, (std::vector<std::string>{"kept", "ads.example.com", "", unterminated}));
 
     // What the program writes for the platform's side reads back the same way.
     const std::vector<std::uint8_t> ours = EncipherAllowList(DefaultAllowListKey(), {"Ads.Example.COM", "tail.test"});
-    EXPECT_EQ(std::string(ours.begin(), ours.end()), SealRecords(DefaultAllowListKey(), {"Ads.Example.COM", "tail.test"}));
+    EXPECT_EQ(std::string(ours.begin(), ours.end()),
+              SealRecords(DefaultAllowListKey(), {"Ads.Example.COM", "tail.test"}));
 }
 
 TEST(WebViewAllowList, AMissingFileLeavesTheListAloneAndAnotherKeyReadsNoName) {
@@ -87,11 +88,11 @@ TEST(WebViewAllowList, OnlyTheParsedHostOfAPlainHttpAddressIsMatched) {
     };
     const Case cases[] = {
         {"http://example.com", true},
-        {"HTTP://WWW.EXAMPLE.COM/Page.htm", true},       // scheme and case ignored, one more label in front
-        {"http://a.b.c.example.com/", true},             // four labels or more: the last two
-        {"http://x.ads.example.org/index.htm", true},    // the entry is the host without its first label
-        {"http://b.a.ads.example.org/", false},          // ... but not two labels more
-        {"http://portal.test:8080/x", true},             // a port belongs to the name compared
+        {"HTTP://WWW.EXAMPLE.COM/Page.htm", true}, // scheme and case ignored, one more label in front
+        {"http://a.b.c.example.com/", true}, // four labels or more: the last two
+        {"http://x.ads.example.org/index.htm", true}, // the entry is the host without its first label
+        {"http://b.a.ads.example.org/", false}, // ... but not two labels more
+        {"http://portal.test:8080/x", true}, // a port belongs to the name compared
         {"http://www.portal.test:8080/", true},
         {"http://example.com:8080/", false},
         {"http://user:secret@example.com/", true},

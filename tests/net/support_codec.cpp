@@ -16,8 +16,7 @@
 
 namespace codec_test {
 
-Bytes Le32(std::initializer_list<std::uint32_t> words)
-{
+Bytes Le32(std::initializer_list<std::uint32_t> words) {
     Bytes out;
     for (std::uint32_t w : words)
         for (int i = 0; i < 4; ++i)
@@ -25,28 +24,24 @@ Bytes Le32(std::initializer_list<std::uint32_t> words)
     return out;
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts)
-{
+Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }
 
-Bytes ToBytes(const net::CByteBuffer& buffer)
-{
+Bytes ToBytes(const net::CByteBuffer& buffer) {
     return Bytes(buffer.GetData(), buffer.GetData() + buffer.GetSize());
 }
 
-net::CByteBuffer ToBuffer(const Bytes& bytes)
-{
+net::CByteBuffer ToBuffer(const Bytes& bytes) {
     net::CByteBuffer buffer;
     buffer.Append(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
     return buffer;
 }
 
-Bytes FromHex(const std::string& hex)
-{
+Bytes FromHex(const std::string& hex) {
     Bytes out;
     std::string digits;
     for (char c : hex)
@@ -57,8 +52,7 @@ Bytes FromHex(const std::string& hex)
     return out;
 }
 
-std::string ToHex(const Bytes& bytes)
-{
+std::string ToHex(const Bytes& bytes) {
     std::string out;
     char pair[3];
     for (std::uint8_t b : bytes) {
@@ -68,8 +62,7 @@ std::string ToHex(const Bytes& bytes)
     return out;
 }
 
-Bytes Compressible(std::size_t size)
-{
+Bytes Compressible(std::size_t size) {
     static const std::string text = "player 3 plays a pair of sevens; the banker passes. ";
     Bytes out(size);
     for (std::size_t i = 0; i < size; ++i)
@@ -77,8 +70,7 @@ Bytes Compressible(std::size_t size)
     return out;
 }
 
-Bytes Random(std::size_t size, std::uint32_t seed)
-{
+Bytes Random(std::size_t size, std::uint32_t seed) {
     std::mt19937 gen(seed);
     Bytes out(size);
     for (auto& b : out)
@@ -86,13 +78,11 @@ Bytes Random(std::size_t size, std::uint32_t seed)
     return out;
 }
 
-Bytes ReferencePlain(const WireSpec& spec)
-{
+Bytes ReferencePlain(const WireSpec& spec) {
     return Concat({Le32({0, spec.code, 0, 0, 0, 0, static_cast<std::uint32_t>(spec.data.size())}), spec.data});
 }
 
-Bytes ReferenceDeflate(const Bytes& input)
-{
+Bytes ReferenceDeflate(const Bytes& input) {
     z_stream s{};
     EXPECT_EQ(deflateInit(&s, Z_DEFAULT_COMPRESSION), Z_OK);
     Bytes out;
@@ -111,8 +101,7 @@ Bytes ReferenceDeflate(const Bytes& input)
     return out;
 }
 
-Bytes ReferenceEcb(const std::uint8_t* key, const Bytes& input, bool encrypt)
-{
+Bytes ReferenceEcb(const std::uint8_t* key, const Bytes& input, bool encrypt) {
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     EVP_CipherInit_ex(ctx, EVP_aes_128_ecb(), nullptr, key, nullptr, encrypt ? 1 : 0);
     EVP_CIPHER_CTX_set_padding(ctx, 0);
@@ -124,8 +113,7 @@ Bytes ReferenceEcb(const std::uint8_t* key, const Bytes& input, bool encrypt)
     return out;
 }
 
-Bytes ReferenceEncoded(const WireSpec& spec)
-{
+Bytes ReferenceEncoded(const WireSpec& spec) {
     const Bytes plain = ReferencePlain(spec);
     const auto L = static_cast<std::uint32_t>(plain.size());
     Bytes inner;
@@ -145,13 +133,12 @@ Bytes ReferenceEncoded(const WireSpec& spec)
 }
 
 Bytes ReferenceFrame(std::int32_t kind, std::uint32_t serial, std::int32_t messageId, std::int32_t index, bool last,
-                     bool needsReply, const Bytes& piece, bool crc)
-{
+                     bool needsReply, const Bytes& piece, bool crc) {
     const auto L = static_cast<std::uint32_t>(piece.size());
-    Bytes frame = Concat({Le32({56 + L, static_cast<std::uint32_t>(kind), serial, 0, 0, 0, 0,
-                                static_cast<std::uint32_t>(messageId), static_cast<std::uint32_t>(index),
-                                last ? 1u : 0u, 0, needsReply ? 1u : 0u, 0, 0, L}),
-                          piece});
+    Bytes frame = Concat(
+        {Le32({56 + L, static_cast<std::uint32_t>(kind), serial, 0, 0, 0, 0, static_cast<std::uint32_t>(messageId),
+               static_cast<std::uint32_t>(index), last ? 1u : 0u, 0, needsReply ? 1u : 0u, 0, 0, L}),
+         piece});
     if (crc) {
         const auto value = static_cast<std::uint32_t>(::crc32(0, frame.data(), static_cast<uInt>(frame.size())));
         const Bytes words = Le32({1, value});
@@ -160,8 +147,7 @@ Bytes ReferenceFrame(std::int32_t kind, std::uint32_t serial, std::int32_t messa
     return frame;
 }
 
-std::vector<Bytes> ReferenceFrames(const WireSpec& spec)
-{
+std::vector<Bytes> ReferenceFrames(const WireSpec& spec) {
     const Bytes encoded = ReferenceEncoded(spec);
     std::vector<Bytes> frames;
     std::int32_t index = 0;

@@ -8,8 +8,7 @@
 
 using net::CByteBuffer;
 
-TEST(ByteBuffer, ClearGivesOneGranuleAndKeepsLargerStorage)
-{
+TEST(ByteBuffer, ClearGivesOneGranuleAndKeepsLargerStorage) {
     CByteBuffer fresh;
     fresh.Clear();
     EXPECT_EQ(fresh.GetSize(), 0u);
@@ -22,8 +21,7 @@ TEST(ByteBuffer, ClearGivesOneGranuleAndKeepsLargerStorage)
     EXPECT_EQ(big.GetCapacity(), 3072u);
 }
 
-TEST(ByteBuffer, GrowsByGranulesNotDoubling)
-{
+TEST(ByteBuffer, GrowsByGranulesNotDoubling) {
     CByteBuffer buffer;
     std::vector<std::uint8_t> bytes(1024, 0xAB);
     EXPECT_EQ(buffer.Append(bytes.data(), 1024), 1024u);
@@ -36,8 +34,7 @@ TEST(ByteBuffer, GrowsByGranulesNotDoubling)
     EXPECT_EQ(*buffer.GetData(1023), 0xAB);
 }
 
-TEST(ByteBuffer, PrependMovesContentUp)
-{
+TEST(ByteBuffer, PrependMovesContentUp) {
     CByteBuffer buffer;
     buffer.Append("world", 5);
     buffer.Prepend("hello ", 6);
@@ -45,13 +42,12 @@ TEST(ByteBuffer, PrependMovesContentUp)
     EXPECT_EQ(std::memcmp(buffer.GetData(), "hello world", 11), 0);
 }
 
-TEST(ByteBuffer, DiscardAndReadAreBoundedByCapacityThenSize)
-{
+TEST(ByteBuffer, DiscardAndReadAreBoundedByCapacityThenSize) {
     CByteBuffer buffer;
     buffer.Append("abc", 3);
     EXPECT_EQ(buffer.Discard(2000), 0u); // above the capacity: refused
     EXPECT_EQ(buffer.GetSize(), 3u);
-    EXPECT_EQ(buffer.Discard(5), 3u);    // above the size: empties
+    EXPECT_EQ(buffer.Discard(5), 3u); // above the size: empties
     EXPECT_EQ(buffer.GetSize(), 0u);
 
     buffer.Append("abcdef", 6);
@@ -64,8 +60,7 @@ TEST(ByteBuffer, DiscardAndReadAreBoundedByCapacityThenSize)
     EXPECT_EQ(buffer.GetSize(), 4u);
 }
 
-TEST(ByteBuffer, SizesThatWouldWrapFailWithoutAShortBlock)
-{
+TEST(ByteBuffer, SizesThatWouldWrapFailWithoutAShortBlock) {
     CByteBuffer buffer;
     buffer.Append("abc", 3);
     const auto max = std::numeric_limits<std::uint32_t>::max();
@@ -75,8 +70,7 @@ TEST(ByteBuffer, SizesThatWouldWrapFailWithoutAShortBlock)
     EXPECT_EQ(buffer.GetSize(), 3u);
 }
 
-TEST(ByteBuffer, ReserveForSizeOnlyGrowsPastSizeAndCapacity)
-{
+TEST(ByteBuffer, ReserveForSizeOnlyGrowsPastSizeAndCapacity) {
     CByteBuffer buffer;
     buffer.Append("abc", 3);
     EXPECT_EQ(buffer.ReserveForSize(2), 0u);

@@ -17,8 +17,7 @@ using net::CByteBuffer;
 
 namespace {
 
-std::vector<std::uint32_t> PieceSizes(const CByteBuffer& pieces)
-{
+std::vector<std::uint32_t> PieceSizes(const CByteBuffer& pieces) {
     std::vector<std::uint32_t> sizes;
     const Bytes bytes = ToBytes(pieces);
     for (std::size_t at = 0; at + 4 <= bytes.size();) {
@@ -29,13 +28,11 @@ std::vector<std::uint32_t> PieceSizes(const CByteBuffer& pieces)
     return sizes;
 }
 
-Bytes Assembled(const Bytes& pieces)
-{
+Bytes Assembled(const Bytes& pieces) {
     return Concat({Le32({9, 77, 1, 3, 0, 0}), pieces});
 }
 
-Bytes PiecesOf(const Bytes& encoded, std::uint32_t largest = 4000)
-{
+Bytes PiecesOf(const Bytes& encoded, std::uint32_t largest = 4000) {
     CByteBuffer pieces;
     net::SplitIntoPieces(ToBuffer(encoded), pieces, largest);
     return ToBytes(pieces);
@@ -45,14 +42,13 @@ const net::CodecSettings kSettings{kTestKey, 128, 0x100, 0x400};
 
 } // namespace
 
-TEST(CodecMessages, SplitsIntoFullPiecesAndARest)
-{
+TEST(CodecMessages, SplitsIntoFullPiecesAndARest) {
     struct Case {
         std::size_t size;
         std::vector<std::uint32_t> pieces;
     };
-    for (const Case& c : {Case{9000, {4000, 4000, 1000}}, Case{8000, {4000, 4000}}, Case{4001, {4000, 1}},
-                          Case{1, {1}}, Case{0, {}}}) {
+    for (const Case& c :
+         {Case{9000, {4000, 4000, 1000}}, Case{8000, {4000, 4000}}, Case{4001, {4000, 1}}, Case{1, {1}}, Case{0, {}}}) {
         SCOPED_TRACE(c.size);
         const Bytes source = Random(c.size);
         CByteBuffer pieces;
@@ -64,8 +60,7 @@ TEST(CodecMessages, SplitsIntoFullPiecesAndARest)
     }
 }
 
-TEST(CodecMessages, JoiningRefusesPieceLengthsOutsideTheLimitsAndLogsThem)
-{
+TEST(CodecMessages, JoiningRefusesPieceLengthsOutsideTheLimitsAndLogsThem) {
     struct Case {
         const char* name;
         Bytes source;
@@ -92,8 +87,7 @@ TEST(CodecMessages, JoiningRefusesPieceLengthsOutsideTheLimitsAndLogsThem)
     EXPECT_EQ(net::JoinPieces(piece.data(), static_cast<std::uint32_t>(piece.size()), joined, 99), 0u);
 }
 
-TEST(CodecMessages, JoiningIgnoresUpToFourTrailingBytes)
-{
+TEST(CodecMessages, JoiningIgnoresUpToFourTrailingBytes) {
     LogCapture log;
     const Bytes source = Concat({Le32({2}), Bytes{7, 8}, Bytes{1, 2, 3, 4}});
     CByteBuffer joined;
@@ -103,8 +97,7 @@ TEST(CodecMessages, JoiningIgnoresUpToFourTrailingBytes)
     EXPECT_EQ(log.Text(), "");
 }
 
-TEST(CodecMessages, DecodesAnAssembledBufferIntoDescriptorAndRecord)
-{
+TEST(CodecMessages, DecodesAnAssembledBufferIntoDescriptorAndRecord) {
     // Cipher blocks are cut by piece boundaries wherever the pieces fall.
     struct Case {
         std::size_t size;
@@ -137,8 +130,7 @@ TEST(CodecMessages, DecodesAnAssembledBufferIntoDescriptorAndRecord)
     }
 }
 
-TEST(CodecMessages, DecodingFailsWithoutLeavingHalfARecord)
-{
+TEST(CodecMessages, DecodingFailsWithoutLeavingHalfARecord) {
     const net::CodecSettings stored{nullptr, 0, 0, 0};
     const auto plainWith = [](std::uint32_t length, std::size_t dataBytes) {
         return Concat({Le32({0, 1, 0, 0, 0, 0, length}), Random(dataBytes)});
@@ -175,8 +167,7 @@ TEST(CodecMessages, DecodingFailsWithoutLeavingHalfARecord)
     }
 }
 
-TEST(CodecMessages, RecordsOwnTheirDataAndCopiesAreIndependent)
-{
+TEST(CodecMessages, RecordsOwnTheirDataAndCopiesAreIndependent) {
     net::MessageRecord source(10, "abc", 3);
     net::MessageRecord copy;
     EXPECT_EQ(net::CopyMessageRecord(copy, source), 3);
@@ -200,8 +191,7 @@ TEST(CodecMessages, RecordsOwnTheirDataAndCopiesAreIndependent)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(second.GetData()), 4), "defg");
 }
 
-TEST(CodecMessages, PacketKeyComesFromTheIniOrTheDefault)
-{
+TEST(CodecMessages, PacketKeyComesFromTheIniOrTheDefault) {
     const std::string dir = testing::TempDir() + "packet-key";
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/kmqt.ini";
@@ -212,9 +202,9 @@ TEST(CodecMessages, PacketKeyComesFromTheIniOrTheDefault)
     EXPECT_EQ(keyFor("[NET]\nPacketKey=000102030405060708090A0B0C0D0E0f\n"),
               (net::PacketKey{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     // Each unusable key says so in one line of the log, which never holds the key.
-    for (const char* unusable : {"[NET]\nPacketKey=000102030405060708090a0b0c0d0e\n",
-                                 "[NET]\nPacketKey=000102030405060708090a0b0c0d0e0f00\n",
-                                 "[NET]\nPacketKey=g00102030405060708090a0b0c0d0e0\n"}) {
+    for (const char* unusable :
+         {"[NET]\nPacketKey=000102030405060708090a0b0c0d0e\n", "[NET]\nPacketKey=000102030405060708090a0b0c0d0e0f00\n",
+          "[NET]\nPacketKey=g00102030405060708090a0b0c0d0e0\n"}) {
         SCOPED_TRACE(unusable);
         testsupport::LogCapture log;
         EXPECT_EQ(keyFor(unusable), net::DefaultPacketKey());

@@ -14,18 +14,15 @@ using net::CPacketCodec;
 
 namespace {
 
-CPacketCodec Codec(std::uint32_t cipher, std::uint32_t compression)
-{
+CPacketCodec Codec(std::uint32_t cipher, std::uint32_t compression) {
     return CPacketCodec(kTestKey, 128, cipher, compression);
 }
 
-Bytes Stage(std::uint32_t method, std::uint32_t L, const Bytes& payload)
-{
+Bytes Stage(std::uint32_t method, std::uint32_t L, const Bytes& payload) {
     return Concat({Le32({method, L, 0, 0, static_cast<std::uint32_t>(payload.size())}), payload});
 }
 
-bool Unwrap(CPacketCodec& codec, bool cipher, const Bytes& stage, Bytes* result = nullptr)
-{
+bool Unwrap(CPacketCodec& codec, bool cipher, const Bytes& stage, Bytes* result = nullptr) {
     CByteBuffer buffer = ToBuffer(stage);
     const bool ok = cipher ? codec.EncryptStage(buffer, 2) : codec.CompressStage(buffer, 2);
     if (result != nullptr)
@@ -35,8 +32,7 @@ bool Unwrap(CPacketCodec& codec, bool cipher, const Bytes& stage, Bytes* result 
 
 } // namespace
 
-TEST(CodecStages, CipherStagePadsToTheNextBlockAboveItsInput)
-{
+TEST(CodecStages, CipherStagePadsToTheNextBlockAboveItsInput) {
     struct Case {
         std::size_t L;
         std::uint32_t P;
@@ -56,8 +52,7 @@ TEST(CodecStages, CipherStagePadsToTheNextBlockAboveItsInput)
     }
 }
 
-TEST(CodecStages, EmptyMessageEntersTheCipherStageAs48Bytes)
-{
+TEST(CodecStages, EmptyMessageEntersTheCipherStageAs48Bytes) {
     CPacketCodec codec = Codec(0x100, 0);
     CByteBuffer buffer = ToBuffer(Le32({0, 5, 0, 0, 0, 0, 0}));
     ASSERT_TRUE(codec.CompressStage(buffer, 1));
@@ -66,8 +61,7 @@ TEST(CodecStages, EmptyMessageEntersTheCipherStageAs48Bytes)
     EXPECT_EQ(ToBytes(buffer).size(), 20u + 64u);
 }
 
-TEST(CodecStages, AesMatchesTheStandardsKnownAnswers)
-{
+TEST(CodecStages, AesMatchesTheStandardsKnownAnswers) {
     const Bytes plain = FromHex("00112233445566778899aabbccddeeff");
     const Bytes key = FromHex("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f");
     struct Case {
@@ -90,8 +84,7 @@ TEST(CodecStages, AesMatchesTheStandardsKnownAnswers)
     EXPECT_FALSE(aes.SetKey(nullptr, 128));
 }
 
-TEST(CodecStages, EncryptorSizesAndNeverWritesPastTheInputsWholeBlocks)
-{
+TEST(CodecStages, EncryptorSizesAndNeverWritesPastTheInputsWholeBlocks) {
     net::CPacketEncryptor encryptor;
     std::uint32_t length = 0;
     EXPECT_TRUE(encryptor.Process(kTestKey, 128, nullptr, 40, nullptr, &length, 0x101));
@@ -113,8 +106,7 @@ TEST(CodecStages, EncryptorSizesAndNeverWritesPastTheInputsWholeBlocks)
     EXPECT_FALSE(encryptor.Process(kTestKey, 100, input.data(), 32, output.data(), &length, 0x101)); // key size
 }
 
-TEST(CodecStages, EveryStageCombinationRoundTrips)
-{
+TEST(CodecStages, EveryStageCombinationRoundTrips) {
     for (std::uint32_t cipher : {0u, 0x100u}) {
         for (std::uint32_t compression : {0u, 0x400u}) {
             for (std::size_t size : {0u, 1u, 15u, 16u, 4000u, 50000u}) {
@@ -132,8 +124,7 @@ TEST(CodecStages, EveryStageCombinationRoundTrips)
     }
 }
 
-TEST(CodecStages, CompressedStageCarriesTheSyncFlushedStream)
-{
+TEST(CodecStages, CompressedStageCarriesTheSyncFlushedStream) {
     const Bytes input = Compressible(70000);
     CPacketCodec codec = Codec(0, 0x400);
     CByteBuffer buffer = ToBuffer(input);
@@ -145,8 +136,7 @@ TEST(CodecStages, CompressedStageCarriesTheSyncFlushedStream)
     EXPECT_EQ(Bytes(stream.end() - 4, stream.end()), FromHex("0000ffff"));
 }
 
-TEST(CodecStages, DecompressionAcceptsUnfinishedAndFinishedStreams)
-{
+TEST(CodecStages, DecompressionAcceptsUnfinishedAndFinishedStreams) {
     const Bytes input = Random(20000);
     Bytes finished(compressBound(static_cast<uLong>(input.size())));
     uLongf size = static_cast<uLongf>(finished.size());
@@ -160,8 +150,7 @@ TEST(CodecStages, DecompressionAcceptsUnfinishedAndFinishedStreams)
     }
 }
 
-TEST(CodecStages, StageFlagsOutsideTheKnownMethods)
-{
+TEST(CodecStages, StageFlagsOutsideTheKnownMethods) {
     // Compression flags without zlib make the compressor fail, so the stage goes stored.
     CPacketCodec storing = Codec(0, 0x200);
     CByteBuffer buffer = ToBuffer(Compressible(100));
@@ -174,8 +163,7 @@ TEST(CodecStages, StageFlagsOutsideTheKnownMethods)
     EXPECT_FALSE(refusing.CompressStage(buffer, 0));
 }
 
-TEST(CodecStages, ReceivedCipherStagesThatDontAddUpAreRefused)
-{
+TEST(CodecStages, ReceivedCipherStagesThatDontAddUpAreRefused) {
     const Bytes plain = Random(32);
     const Bytes blocks = ReferenceEcb(kTestKey, plain, true);
     struct Case {
@@ -201,8 +189,7 @@ TEST(CodecStages, ReceivedCipherStagesThatDontAddUpAreRefused)
     EXPECT_EQ(out, Bytes(plain.begin(), plain.begin() + 28));
 }
 
-TEST(CodecStages, ReceivedCompressionStagesThatDontInflateToTheirLengthAreRefused)
-{
+TEST(CodecStages, ReceivedCompressionStagesThatDontInflateToTheirLengthAreRefused) {
     const Bytes input = Random(5000);
     const Bytes stream = ReferenceDeflate(input);
     Bytes corrupt = stream;
@@ -214,7 +201,8 @@ TEST(CodecStages, ReceivedCompressionStagesThatDontInflateToTheirLengthAreRefuse
     };
     const Case cases[] = {
         {"shorter than its header", Le32({0x400, 5000, 0})},
-        {"fewer bytes than P", Concat({Le32({0x400, 5000, 0, 0, static_cast<std::uint32_t>(stream.size() + 1)}), stream})},
+        {"fewer bytes than P",
+         Concat({Le32({0x400, 5000, 0, 0, static_cast<std::uint32_t>(stream.size() + 1)}), stream})},
         {"method without zlib", Stage(0x100, 5000, stream)},
         {"corrupt stream", Stage(0x400, 5000, corrupt)},
         {"cut short", Stage(0x400, 5000, Bytes(stream.begin(), stream.begin() + 2000))},
@@ -230,8 +218,7 @@ TEST(CodecStages, ReceivedCompressionStagesThatDontInflateToTheirLengthAreRefuse
     }
 }
 
-TEST(CodecStages, StoredStagesAreTakenAsTheyStand)
-{
+TEST(CodecStages, StoredStagesAreTakenAsTheyStand) {
     // A stored stage's L and P are not what the receiver goes by: the rest of the buffer is the input.
     CPacketCodec codec = Codec(0x100, 0x400);
     Bytes out;
@@ -241,8 +228,7 @@ TEST(CodecStages, StoredStagesAreTakenAsTheyStand)
     EXPECT_TRUE(out.empty());
 }
 
-TEST(CodecStages, Crc32IsTheIeeeChecksum)
-{
+TEST(CodecStages, Crc32IsTheIeeeChecksum) {
     EXPECT_EQ(net::ComputeCrc32("123456789", 9), 0xCBF43926u);
     EXPECT_EQ(net::ComputeCrc32(nullptr, 9), 0u);
     EXPECT_EQ(net::ComputeCrc32("x", 0), 0u);

@@ -16,8 +16,7 @@ namespace {
 
 constexpr std::uint32_t kCode = 0x1234;
 
-net::StreamContext Context()
-{
+net::StreamContext Context() {
     net::StreamContext context;
     context.socket = 9;
     context.connectionId = 3;
@@ -25,8 +24,7 @@ net::StreamContext Context()
     return context;
 }
 
-WireSpec Message(std::int32_t kind, std::int32_t id, const Bytes& data)
-{
+WireSpec Message(std::int32_t kind, std::int32_t id, const Bytes& data) {
     WireSpec spec;
     spec.kind = kind;
     spec.messageId = id;
@@ -38,8 +36,7 @@ WireSpec Message(std::int32_t kind, std::int32_t id, const Bytes& data)
 }
 
 // A message's frames; a random body of this size needs three of them.
-std::vector<Bytes> ThreeFrames(std::int32_t kind, std::int32_t id)
-{
+std::vector<Bytes> ThreeFrames(std::int32_t kind, std::int32_t id) {
     auto frames = ReferenceFrames(Message(kind, id, Random(9000, static_cast<std::uint32_t>(id))));
     EXPECT_EQ(frames.size(), 3u);
     return frames;
@@ -50,22 +47,19 @@ struct Fed {
     std::vector<ReceivedMessage> messages;
 };
 
-Fed Feed(CFrameAssembler& assembler, const Bytes& bytes)
-{
+Fed Feed(CFrameAssembler& assembler, const Bytes& bytes) {
     Fed fed;
     fed.error = assembler.Feed(bytes.data(), static_cast<std::uint32_t>(bytes.size()), Context(), fed.messages);
     return fed;
 }
 
-Bytes DataOf(const ReceivedMessage& m)
-{
+Bytes DataOf(const ReceivedMessage& m) {
     return Bytes(m.record->GetData(), m.record->GetData() + m.record->GetLength());
 }
 
 } // namespace
 
-TEST(FrameAssembler, PushOfThreeFragmentsIsDeliveredOnceWithItsDescriptor)
-{
+TEST(FrameAssembler, PushOfThreeFragmentsIsDeliveredOnceWithItsDescriptor) {
     CFrameAssembler assembler;
     const auto frames = ThreeFrames(1, 77);
     EXPECT_EQ(Feed(assembler, frames[0]).messages.size(), 0u);
@@ -83,8 +77,7 @@ TEST(FrameAssembler, PushOfThreeFragmentsIsDeliveredOnceWithItsDescriptor)
     EXPECT_EQ(m.descriptor->connectionId, 3);
 }
 
-TEST(FrameAssembler, ReplyIsDeliveredForTheExpectedIdAndClearsIt)
-{
+TEST(FrameAssembler, ReplyIsDeliveredForTheExpectedIdAndClearsIt) {
     CFrameAssembler assembler;
     assembler.SetExpectedReply(5);
     const auto frames = ThreeFrames(2, 5);
@@ -99,8 +92,7 @@ TEST(FrameAssembler, ReplyIsDeliveredForTheExpectedIdAndClearsIt)
     EXPECT_EQ(Feed(assembler, frames[2]).error, FrameError::UnexpectedReply);
 }
 
-TEST(FrameAssembler, LengthWordsOutsideTheFrameLimitsAreRefusedAsSoonAsRead)
-{
+TEST(FrameAssembler, LengthWordsOutsideTheFrameLimitsAreRefusedAsSoonAsRead) {
     // Only the length word and one more byte: nothing is buffered in the hope of the rest.
     for (std::uint32_t n : {0u, 24u, 56u, 4057u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
         SCOPED_TRACE(n);
@@ -126,8 +118,7 @@ TEST(FrameAssembler, LengthWordsOutsideTheFrameLimitsAreRefusedAsSoonAsRead)
     EXPECT_EQ(Feed(small, ReferenceFrame(1, 1, 1, 2, true, false, Random(101), true)).error, FrameError::BadLength);
 }
 
-TEST(FrameAssembler, BadFramesAreDroppedAndTheFramesBehindThemWait)
-{
+TEST(FrameAssembler, BadFramesAreDroppedAndTheFramesBehindThemWait) {
     const Bytes good = ReferenceFrames(Message(1, 8, Random(30)))[0];
     Bytes flippedCrc = ReferenceFrame(1, 1, 3, 1, true, false, Random(30), true);
     flippedCrc[16] ^= 0x01;
@@ -167,19 +158,17 @@ TEST(FrameAssembler, BadFramesAreDroppedAndTheFramesBehindThemWait)
     }
 }
 
-TEST(FrameAssembler, CrcIsCheckedOnlyWhenFlagged)
-{
+TEST(FrameAssembler, CrcIsCheckedOnlyWhenFlagged) {
     Bytes unflagged = ReferenceFrames(Message(1, 4, Random(20)))[0];
-    unflagged[12] = 0;      // CRC flag off
-    unflagged[16] ^= 0xFF;  // and a CRC word that would not match
+    unflagged[12] = 0; // CRC flag off
+    unflagged[16] ^= 0xFF; // and a CRC word that would not match
     CFrameAssembler assembler;
     Fed fed = Feed(assembler, unflagged);
     EXPECT_EQ(fed.error, FrameError::None);
     EXPECT_EQ(fed.messages.size(), 1u);
 }
 
-TEST(FrameAssembler, PartialFramesWaitForTheRestOfTheStream)
-{
+TEST(FrameAssembler, PartialFramesWaitForTheRestOfTheStream) {
     const auto one = ThreeFrames(1, 11);
     const auto two = ReferenceFrames(Message(1, 12, Random(40)));
     const Bytes stream = Concat({two[0], one[0], one[1], one[2]});
@@ -205,8 +194,7 @@ TEST(FrameAssembler, PartialFramesWaitForTheRestOfTheStream)
     EXPECT_EQ(DataOf(all[1]), Random(9000, 11));
 }
 
-TEST(FrameAssembler, PushFragmentsOutOfOrderDropThePush)
-{
+TEST(FrameAssembler, PushFragmentsOutOfOrderDropThePush) {
     const auto a = ThreeFrames(1, 21);
     const auto b = ThreeFrames(1, 22);
     struct Case {
@@ -238,8 +226,7 @@ TEST(FrameAssembler, PushFragmentsOutOfOrderDropThePush)
     }
 }
 
-TEST(FrameAssembler, MessagesThatDontDecodeAreDroppedQuietly)
-{
+TEST(FrameAssembler, MessagesThatDontDecodeAreDroppedQuietly) {
     WireSpec wrongKey = Message(1, 30, Random(100));
     const std::uint8_t otherKey[16] = {1};
     wrongKey.key = otherKey;
@@ -259,27 +246,32 @@ TEST(FrameAssembler, MessagesThatDontDecodeAreDroppedQuietly)
     EXPECT_EQ(assembler.GetExpectedReply(), 32);
 }
 
-TEST(FrameAssembler, RepliesAreMatchedToTheWaitingRequest)
-{
+TEST(FrameAssembler, RepliesAreMatchedToTheWaitingRequest) {
     const auto late = ThreeFrames(2, 40);
     const auto current = ThreeFrames(2, 41);
     const auto later = ThreeFrames(2, 42);
     struct Case {
         const char* name;
         std::vector<Bytes> frames;
-        FrameError error;       // of the last frame
+        FrameError error; // of the last frame
         std::int32_t delivered; // message id, 0 for none
         std::int32_t expectedAfter;
     };
     const Case cases[] = {
         {"the reply", {current[0], current[1], current[2]}, FrameError::None, 41, 0},
-        {"a late reply to a timed-out request is ignored", {late[0], late[1], late[2], current[0]}, FrameError::None,
-         0, 41},
+        {"a late reply to a timed-out request is ignored",
+         {late[0], late[1], late[2], current[0]},
+         FrameError::None,
+         0,
+         41},
         {"a reply to a later request clears the wait", {later[0]}, FrameError::ReplyAhead, 0, 0},
         {"a gap clears the wait", {current[0], current[2]}, FrameError::ReplyGap, 0, 0},
         {"a repeated fragment is ignored", {current[0], current[1], current[1], current[2]}, FrameError::None, 41, 0},
-        {"a repeat of the last fragment after delivery", {current[0], current[1], current[2], current[2]},
-         FrameError::UnexpectedReply, 41, 0},
+        {"a repeat of the last fragment after delivery",
+         {current[0], current[1], current[2], current[2]},
+         FrameError::UnexpectedReply,
+         41,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,8 +292,7 @@ TEST(FrameAssembler, RepliesAreMatchedToTheWaitingRequest)
     }
 }
 
-TEST(FrameAssembler, ANewExpectedReplyRestartsTheAssembly)
-{
+TEST(FrameAssembler, ANewExpectedReplyRestartsTheAssembly) {
     const auto first = ThreeFrames(2, 50);
     const auto second = ThreeFrames(2, 51);
     CFrameAssembler assembler;
@@ -319,8 +310,7 @@ TEST(FrameAssembler, ANewExpectedReplyRestartsTheAssembly)
     EXPECT_EQ(fed.messages[0].descriptor->messageId, 51);
 }
 
-TEST(FrameAssembler, AMessageCannotGrowPastTheCap)
-{
+TEST(FrameAssembler, AMessageCannotGrowPastTheCap) {
     // 4,195 pieces of 4,000 bytes pass 16 MiB; the assembly stops there instead of growing on.
     const Bytes piece = Random(4000);
     for (std::int32_t kind : {1, 2}) {
@@ -341,8 +331,7 @@ TEST(FrameAssembler, AMessageCannotGrowPastTheCap)
     }
 }
 
-TEST(FrameAssembler, DiscardingTheGreetingKeepsTheStreamInStep)
-{
+TEST(FrameAssembler, DiscardingTheGreetingKeepsTheStreamInStep) {
     CFrameAssembler assembler;
     const Bytes greeting = Concat({Le32({21}), Bytes(21, 'h')});
     ASSERT_TRUE(assembler.Append(greeting.data(), static_cast<std::uint32_t>(greeting.size())));
@@ -353,8 +342,7 @@ TEST(FrameAssembler, DiscardingTheGreetingKeepsTheStreamInStep)
     EXPECT_EQ(fed.messages.size(), 1u);
 }
 
-TEST(FrameAssembler, TheRequestingThreadSetsTheExpectedReplyWhileTheWorkerReceives)
-{
+TEST(FrameAssembler, TheRequestingThreadSetsTheExpectedReplyWhileTheWorkerReceives) {
     // Each request waits for its reply before the next one starts, as the connection does.
     CFrameAssembler assembler;
     std::atomic<std::int32_t> delivered{0};

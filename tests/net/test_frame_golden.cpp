@@ -11,8 +11,7 @@ using namespace codec_test;
 
 namespace {
 
-std::vector<Bytes> SentFrames(const WireSpec& spec)
-{
+std::vector<Bytes> SentFrames(const WireSpec& spec) {
     net::MessageRecord message(spec.code, spec.data.data(), static_cast<std::uint32_t>(spec.data.size()));
     const net::CodecSettings settings{spec.key, 128, spec.cipherFlags, spec.compressionFlags};
     net::CByteBuffer encoded;
@@ -30,14 +29,13 @@ std::vector<Bytes> SentFrames(const WireSpec& spec)
 
 } // namespace
 
-TEST(FrameGolden, EmptyMessageWithoutStagesIsSpelledOut)
-{
+TEST(FrameGolden, EmptyMessageWithoutStagesIsSpelledOut) {
     // Two stored stage headers around the 28-byte plain message, in one frame without a CRC.
-    const Bytes expected = FromHex("7c000000"                          // N = 56 + 68
+    const Bytes expected = FromHex("7c000000" // N = 56 + 68
                                    "01000000 07000000 00000000 00000000" // kind, serial 7, no CRC
                                    "00000000 00000000 05000000 01000000" // message id 5, fragment 1
                                    "01000000 00000000 01000000 00000000 00000000" // last, needs reply
-                                   "44000000"                          // L = 68
+                                   "44000000" // L = 68
                                    "00000000 30000000 00000000 00000000 30000000" // cipher stage stored
                                    "00000000 1c000000 00000000 00000000 1c000000" // compression stored
                                    "00000000 e9030000 00000000 00000000 00000000 00000000 00000000");
@@ -53,8 +51,7 @@ TEST(FrameGolden, EmptyMessageWithoutStagesIsSpelledOut)
     EXPECT_EQ(frames, ReferenceFrames(spec));
 }
 
-TEST(FrameGolden, FramesMatchTheFormatForEveryStageAndSize)
-{
+TEST(FrameGolden, FramesMatchTheFormatForEveryStageAndSize) {
     struct Case {
         const char* name;
         Bytes data;
@@ -90,8 +87,7 @@ TEST(FrameGolden, FramesMatchTheFormatForEveryStageAndSize)
     }
 }
 
-TEST(FrameGolden, TheLastPieceOfThe3920ByteMessageIsItsFinalFourBytes)
-{
+TEST(FrameGolden, TheLastPieceOfThe3920ByteMessageIsItsFinalFourBytes) {
     WireSpec spec;
     spec.data = Random(3920);
     spec.cipherFlags = 0x100;
@@ -101,8 +97,7 @@ TEST(FrameGolden, TheLastPieceOfThe3920ByteMessageIsItsFinalFourBytes)
     EXPECT_EQ(sent[1].size(), 60u + 4u);
 }
 
-TEST(FrameGolden, AMessageLeavesAsNumberedFragmentsWithConsecutiveSerials)
-{
+TEST(FrameGolden, AMessageLeavesAsNumberedFragmentsWithConsecutiveSerials) {
     const Bytes encoded = Random(9000);
     net::CByteBuffer pieces;
     ASSERT_EQ(net::SplitIntoPieces(ToBuffer(encoded), pieces, 4000), 3u);
@@ -124,8 +119,7 @@ TEST(FrameGolden, AMessageLeavesAsNumberedFragmentsWithConsecutiveSerials)
     EXPECT_EQ(serial.load(), 43u);
 }
 
-TEST(FrameGolden, MalformedPiecesBuildNoFramesAndTakeNoSerials)
-{
+TEST(FrameGolden, MalformedPiecesBuildNoFramesAndTakeNoSerials) {
     std::atomic<std::uint32_t> serial{5};
     std::vector<net::CByteBuffer> frames;
     for (const Bytes& pieces : {Bytes{}, Le32({0}), Concat({Le32({10}), Random(9)}),

@@ -22,8 +22,7 @@ class Log : public ::testing::Test {
 protected:
     ~Log() override { net::ShutdownLog(); }
 
-    std::size_t FileCount() const
-    {
+    std::size_t FileCount() const {
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
             ++files;
@@ -37,27 +36,23 @@ protected:
 
 } // namespace
 
-TEST_F(Log, WritesStampedLinesToTheDaysFile)
-{
+TEST_F(Log, WritesStampedLinesToTheDaysFile) {
     net::InitLog("Game", 0xA001D, m_dir.Path()); // the framework's flags: only 0x8 and 0x80000 act
     EXPECT_EQ(net::CurrentLogPath(), m_dir.File("Game20120906.log"));
     net::WriteLog("packet length error! len = %d", 5000);
     m_clock.Advance(60'000);
     net::WriteLog("%s", "second");
-    EXPECT_EQ(TempDir::Read(m_dir.File("Game20120906.log")),
-              "2012/09/06  14:03:07  packet length error! len = 5000\r\n"
-              "2012/09/06  14:04:07  second\r\n");
+    EXPECT_EQ(TempDir::Read(m_dir.File("Game20120906.log")), "2012/09/06  14:03:07  packet length error! len = 5000\r\n"
+                                                             "2012/09/06  14:04:07  second\r\n");
 }
 
-TEST_F(Log, DefaultsApplyForNullPrefixAndZeroFlags)
-{
+TEST_F(Log, DefaultsApplyForNullPrefixAndZeroFlags) {
     net::InitLog(nullptr, 0, m_dir.Path());
     net::WriteLog("x");
     EXPECT_EQ(TempDir::Read(m_dir.File("VXLLog20120906.log")), "2012/09/06  14:03:07  x\r\n");
 }
 
-TEST_F(Log, FlagsDecideLineEndsAndWhetherAnythingIsWritten)
-{
+TEST_F(Log, FlagsDecideLineEndsAndWhetherAnythingIsWritten) {
     net::InitLog("Drop", net::kLogCrLf, m_dir.Path());
     net::WriteLog("dropped");
     EXPECT_EQ(FileCount(), 0u);
@@ -65,12 +60,10 @@ TEST_F(Log, FlagsDecideLineEndsAndWhetherAnythingIsWritten)
     net::InitLog("Raw", net::kLogToFile, m_dir.Path());
     net::WriteLog("one");
     net::WriteLog("two");
-    EXPECT_EQ(TempDir::Read(m_dir.File("Raw20120906.log")),
-              "2012/09/06  14:03:07  one2012/09/06  14:03:07  two");
+    EXPECT_EQ(TempDir::Read(m_dir.File("Raw20120906.log")), "2012/09/06  14:03:07  one2012/09/06  14:03:07  two");
 }
 
-TEST_F(Log, MidnightStartsANewFile)
-{
+TEST_F(Log, MidnightStartsANewFile) {
     platform::ManualClock late(LocalAt(2012, 12, 31, 23, 59, 59));
     platform::ScopedClock installed(late);
     net::InitLog("Game", 0, m_dir.Path());
@@ -81,8 +74,7 @@ TEST_F(Log, MidnightStartsANewFile)
     EXPECT_EQ(TempDir::Read(m_dir.File("Game20130101.log")), "2013/01/01  00:00:00  new year\r\n");
 }
 
-TEST_F(Log, ALongTextIsCutButKeepsItsLineEnd)
-{
+TEST_F(Log, ALongTextIsCutButKeepsItsLineEnd) {
     net::InitLog("Game", 0, m_dir.Path());
     const std::string huge(10000, 'z');
     net::WriteLog("%s", huge.c_str());
@@ -92,8 +84,7 @@ TEST_F(Log, ALongTextIsCutButKeepsItsLineEnd)
     EXPECT_EQ(written.find('\r'), written.size() - 2); // exactly one CR, then one LF
 }
 
-TEST_F(Log, AFolderThatCannotBeWrittenDropsTheLine)
-{
+TEST_F(Log, AFolderThatCannotBeWrittenDropsTheLine) {
     net::InitLog("Game", 0, m_dir.File("missing/folder"));
     net::WriteLog("lost");
     EXPECT_EQ(FileCount(), 0u);
@@ -107,8 +98,7 @@ TEST_F(Log, AFolderThatCannotBeWrittenDropsTheLine)
     EXPECT_TRUE(std::filesystem::is_empty(locked));
 }
 
-TEST_F(Log, LinesFromManyThreadsNeverInterleave)
-{
+TEST_F(Log, LinesFromManyThreadsNeverInterleave) {
     net::InitLog("Game", 0, m_dir.Path());
     constexpr int kThreads = 4;
     constexpr int kLines = 200;
@@ -139,18 +129,17 @@ TEST_F(Log, LinesFromManyThreadsNeverInterleave)
     EXPECT_EQ(lines, static_cast<std::size_t>(kThreads * kLines + 1));
 }
 
-TEST_F(Log, ADaysFileStopsAtItsBoundWithOneFullMarkAndTheNextDayStartsAfresh)
-{
+TEST_F(Log, ADaysFileStopsAtItsBoundWithOneFullMarkAndTheNextDayStartsAfresh) {
     constexpr std::uint64_t kBound = 200;
     net::InitLog("Game", 0, m_dir.Path(), kBound);
     net::WriteLog("first %s", std::string(60, 'a').c_str()); // 22 + 66 + 2 = 90 bytes
     net::WriteLog("second %s", std::string(60, 'b').c_str()); // would leave no room for the mark
-    net::WriteLog("x");                                      // small enough, but the day is full
+    net::WriteLog("x"); // small enough, but the day is full
     net::WriteLog("y");
     const std::string day = TempDir::Read(m_dir.File("Game20120906.log"));
     EXPECT_LE(day.size(), kBound);
-    EXPECT_EQ(day, "2012/09/06  14:03:07  first " + std::string(60, 'a') + "\r\n" +
-                       "2012/09/06  14:03:07  " + net::kLogFullLine + "\r\n");
+    EXPECT_EQ(day, "2012/09/06  14:03:07  first " + std::string(60, 'a') + "\r\n" + "2012/09/06  14:03:07  " +
+                       net::kLogFullLine + "\r\n");
 
     m_clock.Advance(24 * 3600 * 1000LL);
     net::WriteLog("x");

@@ -14,8 +14,7 @@ namespace {
 // Closes on every way out of a test.
 struct Fd {
     int fd = -1;
-    ~Fd()
-    {
+    ~Fd() {
         if (fd >= 0)
             ::close(fd);
     }
@@ -23,8 +22,7 @@ struct Fd {
 
 } // namespace
 
-TEST(ResolveAddress, FillsIPv4Addresses)
-{
+TEST(ResolveAddress, FillsIPv4Addresses) {
     sockaddr_in address{};
     ASSERT_EQ(net::ResolveAddress("", 21430, address), 1);
     EXPECT_EQ(address.sin_family, AF_INET);
@@ -41,8 +39,7 @@ TEST(ResolveAddress, FillsIPv4Addresses)
     EXPECT_EQ(address.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
 }
 
-TEST(ResolveAddress, RefusesBadHostsWithInvalidArgument)
-{
+TEST(ResolveAddress, RefusesBadHostsWithInvalidArgument) {
     sockaddr_in address{};
     // "a..invalid" fails inside the resolver without asking a name server.
     for (const std::string& host : {std::string(128, 'a'), std::string("a..invalid"), std::string("a\0b", 3)}) {
@@ -56,8 +53,7 @@ TEST(ResolveAddress, RefusesBadHostsWithInvalidArgument)
     EXPECT_EQ(net::ResolveAddress(longest, 80, address), 1);
 }
 
-TEST(SocketConnected, OnlyAConnectedSocketCounts)
-{
+TEST(SocketConnected, OnlyAConnectedSocketCounts) {
     EXPECT_EQ(net::GetSocketConnectTime(-1), -1);
     EXPECT_FALSE(net::IsSocketConnected(-1));
 
@@ -71,7 +67,7 @@ TEST(SocketConnected, OnlyAConnectedSocketCounts)
     ASSERT_EQ(::getsockname(listener.fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
 
     Fd client{::socket(AF_INET, SOCK_STREAM, 0)};
-    EXPECT_FALSE(net::IsSocketConnected(client.fd));   // a socket, but not connected yet
+    EXPECT_FALSE(net::IsSocketConnected(client.fd)); // a socket, but not connected yet
     EXPECT_FALSE(net::IsSocketConnected(listener.fd)); // listening is not connected
     ASSERT_EQ(::connect(client.fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     EXPECT_TRUE(net::IsSocketConnected(client.fd));
@@ -85,8 +81,7 @@ TEST(SocketConnected, OnlyAConnectedSocketCounts)
     ASSERT_EQ(::dup2(savedStdin.fd, 0), 0);
 }
 
-TEST(SocketConnected, ANonSocketDescriptorIsNotConnected)
-{
+TEST(SocketConnected, ANonSocketDescriptorIsNotConnected) {
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
     Fd read{pipe[0]};
@@ -94,8 +89,7 @@ TEST(SocketConnected, ANonSocketDescriptorIsNotConnected)
     EXPECT_EQ(net::GetSocketConnectTime(read.fd), -1);
 }
 
-TEST(SocketWindowClass, RegistrationAlwaysSucceeds)
-{
+TEST(SocketWindowClass, RegistrationAlwaysSucceeds) {
     EXPECT_EQ(net::RegisterSocketWindowClass(), 1);
     EXPECT_EQ(net::RegisterSocketWindowClass(), 1);
     net::UnregisterSocketWindowClass();

@@ -12,8 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-TEST(PathUtil, ComposePathPicksTheSelectedParts)
-{
+TEST(PathUtil, ComposePathPicksTheSelectedParts) {
     struct Case {
         const char* path;
         int flags;
@@ -25,8 +24,8 @@ TEST(PathUtil, ComposePathPicksTheSelectedParts)
         {"/opt/game/bin/client.exe", 8, ".exe"},
         {"/opt/game/bin/client.exe", 12, "client.exe"},
         {"/opt/game/bin/client.exe", 15, "/opt/game/bin/client.exe"},
-        {"/opt/game/bin/client.exe", 1, ""},          // no drives here
-        {"/opt/game.d/readme", 12, "readme"},          // a dot in a folder is no extension
+        {"/opt/game/bin/client.exe", 1, ""}, // no drives here
+        {"/opt/game.d/readme", 12, "readme"}, // a dot in a folder is no extension
         {"/opt/game.d/readme", 2, "/opt/game.d/"},
         {"archive.tar.gz", 4, "archive.tar"},
         {"/home/u/.profile", 4, ""},
@@ -38,16 +37,14 @@ TEST(PathUtil, ComposePathPicksTheSelectedParts)
         EXPECT_EQ(net::ComposePath(c.path, c.flags), c.expected) << c.path << " flags " << c.flags;
 }
 
-TEST(PathUtil, ModuleDirIsTheFolderOfThisTest)
-{
+TEST(PathUtil, ModuleDirIsTheFolderOfThisTest) {
     const std::string dir = net::GetModuleDir();
     ASSERT_FALSE(dir.empty());
     EXPECT_EQ(dir.back(), '/');
     EXPECT_TRUE(std::filesystem::exists(dir + "tests_net"));
 }
 
-TEST(PathUtil, PathExistsTellsFilesFromFolders)
-{
+TEST(PathUtil, PathExistsTellsFilesFromFolders) {
     testsupport::TempDir dir;
     const std::string file = dir.Write("skin.ini", "[SKIN]\n");
     EXPECT_EQ(net::PathExists(file, false), 1);
@@ -59,15 +56,13 @@ TEST(PathUtil, PathExistsTellsFilesFromFolders)
     EXPECT_EQ(net::PathExists(file + "/below", false), 0);
 }
 
-TEST(SystemUtil, VersionWordIsOfTheModernFamily)
-{
+TEST(SystemUtil, VersionWordIsOfTheModernFamily) {
     std::uint32_t word = 0;
     ASSERT_EQ(net::GetWindowsVersionFlags(word), 1);
     EXPECT_GE(word, 16u);
 }
 
-TEST(SystemUtil, RandomIdFillsOnlyEmptyTexts)
-{
+TEST(SystemUtil, RandomIdFillsOnlyEmptyTexts) {
     char id[31];
     std::memset(id, 0x7F, sizeof id);
     id[0] = '\0';
@@ -89,8 +84,7 @@ TEST(SystemUtil, RandomIdFillsOnlyEmptyTexts)
     EXPECT_EQ(small[0], '\0');
 }
 
-TEST(SystemUtil, RandomBytesVary)
-{
+TEST(SystemUtil, RandomBytesVary) {
     std::set<std::string> seen;
     for (int i = 0; i < 8; ++i) {
         std::string block(16, '\0');
@@ -101,8 +95,7 @@ TEST(SystemUtil, RandomBytesVary)
     EXPECT_EQ(net::FillRandomBytes(nullptr, 0), 1);
 }
 
-TEST(SystemUtil, PowersOfTwo)
-{
+TEST(SystemUtil, PowersOfTwo) {
     struct Case {
         std::int64_t n;
         int log;

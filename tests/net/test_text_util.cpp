@@ -17,8 +17,7 @@ struct Split {
     std::optional<std::string> rest;
 };
 
-Split SplitCopy(const char* input, int max)
-{
+Split SplitCopy(const char* input, int max) {
     std::array<char, 256> text{};
     std::strcpy(text.data(), input);
     std::array<char*, 64> fields{};
@@ -34,8 +33,7 @@ Split SplitCopy(const char* input, int max)
 
 } // namespace
 
-TEST(SplitFields, CutsAtBarsUpToTheLimit)
-{
+TEST(SplitFields, CutsAtBarsUpToTheLimit) {
     struct Case {
         const char* input;
         int max;
@@ -45,16 +43,18 @@ TEST(SplitFields, CutsAtBarsUpToTheLimit)
     const Case cases[] = {
         {"1|host|7", 30, {"1", "host", "7"}, nullptr},
         {"a|b|c", 2, {"a", "b"}, "c"},
-        {"a|b|", 30, {"a", "b", ""}, nullptr},   // a trailing bar gives an empty last field
-        {"a|b|", 2, {"a", "b"}, nullptr},        // nothing after the bar: no rest
+        {"a|b|", 30, {"a", "b", ""}, nullptr}, // a trailing bar gives an empty last field
+        {"a|b|", 2, {"a", "b"}, nullptr}, // nothing after the bar: no rest
         {"", 30, {""}, nullptr},
         {"||", 30, {"", "", ""}, nullptr},
-        {"a|b|c", 0, {"a"}, "b|c"},              // 0 or less still yields the first field
+        {"a|b|c", 0, {"a"}, "b|c"}, // 0 or less still yields the first field
         {"a|b|c", -5, {"a"}, "b|c"},
         {"solo", 1, {"solo"}, nullptr},
         // UTF-8 Chinese text keeps every character whole.
-        {"\xE5\xBC\xA0\xE4\xB8\x89|\xE6\x9D\x8E\xE5\x9B\x9B|3", 30,
-         {"\xE5\xBC\xA0\xE4\xB8\x89", "\xE6\x9D\x8E\xE5\x9B\x9B", "3"}, nullptr},
+        {"\xE5\xBC\xA0\xE4\xB8\x89|\xE6\x9D\x8E\xE5\x9B\x9B|3",
+         30,
+         {"\xE5\xBC\xA0\xE4\xB8\x89", "\xE6\x9D\x8E\xE5\x9B\x9B", "3"},
+         nullptr},
         {"\xE4\xB8\xAD|\xE6\x96\x87|x", 1, {"\xE4\xB8\xAD"}, "\xE6\x96\x87|x"},
     };
     for (const Case& c : cases) {
@@ -64,8 +64,7 @@ TEST(SplitFields, CutsAtBarsUpToTheLimit)
     }
 }
 
-TEST(SplitFields, NullTextGivesNoFieldsAndRestMayBeOmitted)
-{
+TEST(SplitFields, NullTextGivesNoFieldsAndRestMayBeOmitted) {
     char* fields[2] = {};
     char* rest = reinterpret_cast<char*>(1);
     EXPECT_EQ(SplitFields(nullptr, fields, 2, &rest), 0);
@@ -75,8 +74,7 @@ TEST(SplitFields, NullTextGivesNoFieldsAndRestMayBeOmitted)
     EXPECT_STREQ(fields[1], "b");
 }
 
-TEST(TextUtil, BytesToHexAppendsLowercasePairs)
-{
+TEST(TextUtil, BytesToHexAppendsLowercasePairs) {
     std::string text = "id:";
     const unsigned char bytes[] = {0x00, 0x0F, 0xAB, 0xFF};
     net::BytesToHex(bytes, 4, text);
@@ -86,8 +84,7 @@ TEST(TextUtil, BytesToHexAppendsLowercasePairs)
     EXPECT_EQ(text, "id:000fabff");
 }
 
-TEST(TextUtil, CopyStringBoundedFollowsTheBoundedCopy)
-{
+TEST(TextUtil, CopyStringBoundedFollowsTheBoundedCopy) {
     char out[8];
     std::memset(out, 'X', sizeof out);
     net::CopyStringBounded(out, "abc", 6);
@@ -95,7 +92,7 @@ TEST(TextUtil, CopyStringBoundedFollowsTheBoundedCopy)
 
     std::memset(out, 'X', sizeof out);
     net::CopyStringBounded(out, "abcdef", 3);
-    EXPECT_EQ(std::string(out, 8), "abcXXXXX");                     // no terminator when the source is long
+    EXPECT_EQ(std::string(out, 8), "abcXXXXX"); // no terminator when the source is long
 
     std::memset(out, 'X', sizeof out);
     net::CopyStringBounded(out, "whole", -1);

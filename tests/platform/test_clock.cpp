@@ -11,8 +11,7 @@ using platform::ManualClock;
 using platform::ScopedClock;
 using testsupport::LocalAt;
 
-TEST(Clock, ManualClockDrivesTicksSleepAndLocalTime)
-{
+TEST(Clock, ManualClockDrivesTicksSleepAndLocalTime) {
     ManualClock manual(LocalAt(2012, 9, 6, 23, 59, 59), 100);
     {
         ScopedClock installed(manual);
@@ -31,8 +30,7 @@ TEST(Clock, ManualClockDrivesTicksSleepAndLocalTime)
     EXPECT_NE(platform::GetTickCount(), manual.GetTickCount());
 }
 
-TEST(Clock, TicksWrapAtThirtyTwoBits)
-{
+TEST(Clock, TicksWrapAtThirtyTwoBits) {
     ManualClock manual(LocalAt(2012, 9, 6, 12, 0, 0), 0xFFFFFFF0u);
     manual.Advance(0x20);
     EXPECT_EQ(manual.GetTickCount(), 0x10u);
@@ -40,8 +38,7 @@ TEST(Clock, TicksWrapAtThirtyTwoBits)
     EXPECT_EQ(manual.GetTickCount() - 0xFFFFFFF0u, 0x20u);
 }
 
-TEST(Clock, ScopedClocksNest)
-{
+TEST(Clock, ScopedClocksNest) {
     ManualClock outer(LocalAt(2012, 1, 1, 0, 0, 0), 1);
     ManualClock inner(LocalAt(2012, 1, 1, 0, 0, 0), 2);
     ScopedClock first(outer);
@@ -52,8 +49,7 @@ TEST(Clock, ScopedClocksNest)
     EXPECT_EQ(platform::GetTickCount(), 1u);
 }
 
-TEST(Clock, ManualClockCountsSleepsOfEveryThread)
-{
+TEST(Clock, ManualClockCountsSleepsOfEveryThread) {
     ManualClock manual;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
@@ -66,8 +62,7 @@ TEST(Clock, ManualClockCountsSleepsOfEveryThread)
     EXPECT_EQ(manual.GetTickCount(), 4000u);
 }
 
-TEST(Clock, SystemClockSleepTakesRealTime)
-{
+TEST(Clock, SystemClockSleepTakesRealTime) {
     platform::SystemClock system;
     const std::uint32_t before = system.GetTickCount();
     system.Sleep(20);

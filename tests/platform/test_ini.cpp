@@ -21,34 +21,34 @@ using testsupport::TempDir;
 namespace {
 
 // Code page 936 bytes, as the files on disk hold them.
-const char kProfile[] =
-    "orphan=before any section\r\n"
-    "; comment=not a key\r\n"
-    "[Skin]\r\n"
-    "  Name  =  blue sky  \r\n"
-    "name=second one loses\r\n"
-    "Path=\"  quoted  \"\r\n"
-    "Bare\r\n"
-    "Empty=\r\n"
-    "\r\n"
-    "[ Advert ]\r\n"
-    "Url=http://example.invalid/\r\n"
-    "\xD7\xD6\xCC\xE5=\xCB\xCE\xCC\xE5\r\n"   // 字体=宋体
-    "\x81" "A=upper trail\r\n"                 // 丄: its trail byte is the letter A
-    "[\x81]]\r\n"                              // 乚: its trail byte is ']'
-    "Key=inside\r\n"
-    "[skin]\r\n"
-    "Name=duplicate section loses\r\n"
-    "Extra=only in the duplicate\r\n"
-    "[GameSet]\r\n"
-    "Silence=1\r\n"
-    "Neg=-12\r\n"
-    "Hex=0x1F\r\n"
-    "Junk=abc\r\n"
-    "Lead=42 apples\r\n"
-    "Blank=\r\n"
-    "Big=4294967295\r\n"
-    "Plus=+7\r\n";
+const char kProfile[] = "orphan=before any section\r\n"
+                        "; comment=not a key\r\n"
+                        "[Skin]\r\n"
+                        "  Name  =  blue sky  \r\n"
+                        "name=second one loses\r\n"
+                        "Path=\"  quoted  \"\r\n"
+                        "Bare\r\n"
+                        "Empty=\r\n"
+                        "\r\n"
+                        "[ Advert ]\r\n"
+                        "Url=http://example.invalid/\r\n"
+                        "\xD7\xD6\xCC\xE5=\xCB\xCE\xCC\xE5\r\n" // 字体=宋体
+                        "\x81"
+                        "A=upper trail\r\n" // 丄: its trail byte is the letter A
+                        "[\x81]]\r\n" // 乚: its trail byte is ']'
+                        "Key=inside\r\n"
+                        "[skin]\r\n"
+                        "Name=duplicate section loses\r\n"
+                        "Extra=only in the duplicate\r\n"
+                        "[GameSet]\r\n"
+                        "Silence=1\r\n"
+                        "Neg=-12\r\n"
+                        "Hex=0x1F\r\n"
+                        "Junk=abc\r\n"
+                        "Lead=42 apples\r\n"
+                        "Blank=\r\n"
+                        "Big=4294967295\r\n"
+                        "Plus=+7\r\n";
 
 class IniRead : public ::testing::Test {
 protected:
@@ -58,72 +58,66 @@ protected:
 
 } // namespace
 
-TEST_F(IniRead, FindsValuesByWindowsRules)
-{
+TEST_F(IniRead, FindsValuesByWindowsRules) {
     struct Case {
         const char* section;
         const char* key;
         const char* expected;
     };
     const Case cases[] = {
-        {"SKIN", "NAME", "blue sky"},                        // case of both ignored, value trimmed
-        {"skin", "Path", "  quoted  "},                      // one pair of quotes removed, inside kept
-        {"Skin", "Bare", ""},                                // a key without '='
+        {"SKIN", "NAME", "blue sky"}, // case of both ignored, value trimmed
+        {"skin", "Path", "  quoted  "}, // one pair of quotes removed, inside kept
+        {"Skin", "Bare", ""}, // a key without '='
         {"Skin", "Empty", ""},
-        {"Skin", "Extra", "dflt"},                           // only the first [skin] is searched
-        {"Skin", "Url", "dflt"},                             // a key of the next section
-        {"Advert", "Url", "http://example.invalid/"},        // blanks inside the brackets
+        {"Skin", "Extra", "dflt"}, // only the first [skin] is searched
+        {"Skin", "Url", "dflt"}, // a key of the next section
+        {"Advert", "Url", "http://example.invalid/"}, // blanks inside the brackets
         {"Advert", "\xE5\xAD\x97\xE4\xBD\x93", "\xE5\xAE\x8B\xE4\xBD\x93"}, // 字体 = 宋体, in UTF-8
-        {"Advert", "\xE4\xB8\x84", "upper trail"},           // 丄
-        {"Advert", "\xE4\xB9\xA4", "dflt"},                  // 乤 differs only in the trail byte's case
-        {"\xE4\xB9\x9A", "key", "inside"},                   // a section named 乚
+        {"Advert", "\xE4\xB8\x84", "upper trail"}, // 丄
+        {"Advert", "\xE4\xB9\xA4", "dflt"}, // 乤 differs only in the trail byte's case
+        {"\xE4\xB9\x9A", "key", "inside"}, // a section named 乚
         {"Advert", "Key", "dflt"},
-        {"", "orphan", "dflt"},                              // lines ahead of every section belong to none
+        {"", "orphan", "dflt"}, // lines ahead of every section belong to none
         {"Skin", "; comment", "dflt"},
         {"NoSuchSection", "Name", "dflt"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "dflt", m_path), c.expected)
-            << c.section << "/" << c.key;
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "dflt", m_path), c.expected) << c.section << "/" << c.key;
 }
 
-TEST_F(IniRead, MissingFileGivesTheDefaultWithoutTrailingBlanks)
-{
+TEST_F(IniRead, MissingFileGivesTheDefaultWithoutTrailingBlanks) {
     EXPECT_EQ(GetPrivateProfileString("Skin", "Name", "fallback  ", m_dir.File("missing.ini")), "fallback");
-    EXPECT_EQ(GetPrivateProfileString("Skin", "Name", "", m_dir.Path()), "");  // a folder, not a file
+    EXPECT_EQ(GetPrivateProfileString("Skin", "Name", "", m_dir.Path()), ""); // a folder, not a file
     EXPECT_EQ(GetPrivateProfileInt("Skin", "Name", 9, m_dir.File("missing.ini")), 9);
 }
 
-TEST_F(IniRead, IntegersParseLikeWindows)
-{
+TEST_F(IniRead, IntegersParseLikeWindows) {
     struct Case {
         const char* key;
         int expected;
     };
     const Case cases[] = {
-        {"Silence", 1}, {"Neg", -12}, {"Hex", 31},  {"Junk", 0},    {"Lead", 42},
+        {"Silence", 1}, {"Neg", -12}, {"Hex", 31}, {"Junk", 0},     {"Lead", 42},
         {"Blank", 77},  {"Big", -1},  {"Plus", 7}, {"Missing", 77},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetPrivateProfileInt("GameSet", c.key, 77, m_path), c.expected) << c.key;
 }
 
-TEST(IniWrite, ReplacesOneValueAndKeepsEveryOtherByte)
-{
+TEST(IniWrite, ReplacesOneValueAndKeepsEveryOtherByte) {
     TempDir dir;
     const std::string path = dir.Write("a.ini", "; top\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nx=3\r\n");
 
     ASSERT_TRUE(WritePrivateProfileString("a", "X", "a much longer value", path));
     EXPECT_EQ(TempDir::Read(path), "; top\r\n[A]\r\nX=a much longer value\r\ny=2\r\n\r\n[B]\r\nx=3\r\n");
-    EXPECT_EQ(GetPrivateProfileString("A", "y", "", path), "2");  // the next line survived
+    EXPECT_EQ(GetPrivateProfileString("A", "y", "", path), "2"); // the next line survived
     EXPECT_EQ(GetPrivateProfileString("B", "x", "", path), "3");
 
     ASSERT_TRUE(WritePrivateProfileString("A", "x", "", path));
     EXPECT_EQ(TempDir::Read(path), "; top\r\n[A]\r\nx=\r\ny=2\r\n\r\n[B]\r\nx=3\r\n");
 }
 
-TEST(IniWrite, AddsKeysAndSectionsWhereTheyBelong)
-{
+TEST(IniWrite, AddsKeysAndSectionsWhereTheyBelong) {
     TempDir dir;
     const std::string path = dir.Write("a.ini", "[A]\nx=1\n\n; about B\n[B]\nx=3");
 
@@ -144,8 +138,7 @@ TEST(IniWrite, AddsKeysAndSectionsWhereTheyBelong)
     EXPECT_EQ(GetPrivateProfileString("D", "x", "", cr), "1");
 }
 
-TEST(IniWrite, CreatesTheFileInCodePage936)
-{
+TEST(IniWrite, CreatesTheFileInCodePage936) {
     TempDir dir;
     const std::string path = dir.File("new.ini");
     ASSERT_TRUE(WritePrivateProfileString("GAMESET", "\xE5\xAD\x97\xE4\xBD\x93", "\xE5\xAE\x8B\xE4\xBD\x93", path));
@@ -153,8 +146,7 @@ TEST(IniWrite, CreatesTheFileInCodePage936)
     EXPECT_EQ(GetPrivateProfileString("gameset", "\xE5\xAD\x97\xE4\xBD\x93", "", path), "\xE5\xAE\x8B\xE4\xBD\x93");
 }
 
-TEST(IniWrite, RefusesWhatWouldNotStayOneLine)
-{
+TEST(IniWrite, RefusesWhatWouldNotStayOneLine) {
     TempDir dir;
     const std::string original = "[A]\r\nx=1\r\n";
     const std::string path = dir.Write("a.ini", original);
@@ -178,8 +170,7 @@ TEST(IniWrite, RefusesWhatWouldNotStayOneLine)
     EXPECT_EQ(TempDir::Read(path), original);
 }
 
-TEST(IniWrite, FailsCleanlyWhereNothingCanBeWritten)
-{
+TEST(IniWrite, FailsCleanlyWhereNothingCanBeWritten) {
     TempDir dir;
     EXPECT_FALSE(WritePrivateProfileString("A", "x", "1", dir.File("no/such/folder/a.ini")));
     EXPECT_FALSE(WritePrivateProfileString("A", "x", "1", dir.Path()));
@@ -198,8 +189,7 @@ TEST(IniWrite, FailsCleanlyWhereNothingCanBeWritten)
     EXPECT_FALSE(WritePrivateProfileString("A", "x", "1", locked + "/a.ini"));
 }
 
-TEST(IniWrite, KeepsTheFileModeAndLeavesNoTemporaryFiles)
-{
+TEST(IniWrite, KeepsTheFileModeAndLeavesNoTemporaryFiles) {
     TempDir dir;
     const std::string path = dir.Write("a.ini", "[A]\nx=1\n");
     ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
@@ -215,8 +205,7 @@ TEST(IniWrite, KeepsTheFileModeAndLeavesNoTemporaryFiles)
 
 // What stands where a profile should be and is not a file: reading it gives the defaults and writing it
 // fails, both at once (opening a FIFO for reading would wait for a writer that never comes).
-TEST(IniFiles, ThingsThatAreNotRegularFilesAreSkippedWithoutWaiting)
-{
+TEST(IniFiles, ThingsThatAreNotRegularFilesAreSkippedWithoutWaiting) {
     TempDir dir;
     const std::string fifo = dir.File("kmqt.ini");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -247,9 +236,8 @@ namespace {
 
 // As a settings file that was there before the program started; a file changed only moments ago is read
 // again at each look-up, since file times are too coarse to tell two quick writes apart.
-void MakeOld(const std::string& path)
-{
-    timespec times[2] {};
+void MakeOld(const std::string& path) {
+    timespec times[2]{};
     ::clock_gettime(CLOCK_REALTIME, &times[0]);
     times[0].tv_sec -= 3600;
     times[1] = times[0];
@@ -260,8 +248,7 @@ void MakeOld(const std::string& path)
 
 // A file of a million short lines is read and parsed once however many keys the program asks for, and
 // again only once it has changed (through our writer or behind our back).
-TEST(IniFiles, AFileIsReadOncePerVersionNotOncePerKey)
-{
+TEST(IniFiles, AFileIsReadOncePerVersionNotOncePerKey) {
     TempDir dir;
     std::string big = "[Many]\r\n";
     for (int i = 0; big.size() < 10 * 1024 * 1024; ++i)
@@ -302,8 +289,7 @@ TEST(IniFiles, AFileIsReadOncePerVersionNotOncePerKey)
 }
 
 // Two writes by another program within one tick of the file times, of the same size: the second is seen.
-TEST(IniFiles, AFreshFileIsReadAgainAtEachLookUp)
-{
+TEST(IniFiles, AFreshFileIsReadAgainAtEachLookUp) {
     TempDir dir;
     const std::string path = dir.Write("kmqt.ini", "[GameSet]\nSilence=0\n");
     EXPECT_EQ(GetPrivateProfileInt("GameSet", "Silence", -1, path), 0);

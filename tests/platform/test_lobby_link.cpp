@@ -20,7 +20,8 @@ using namespace platform;
 namespace {
 
 std::filesystem::path FreshDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / (std::string("kmqt-link-") + name + "-" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / (std::string("kmqt-link-") + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     return dir;
 }
@@ -79,7 +80,8 @@ TEST(LobbyLinkFrame, RefusesBrokenHeadsBeforeReadingTheirPayload) {
     const Case cases[] = {
         {"magic", [](LinkFrameHead& h) { h.magic = 0; }, LinkHeadCheck::BadMagic},
         {"kind", [](LinkFrameHead& h) { h.kind = 3; }, LinkHeadCheck::BadKind},
-        {"length", [](LinkFrameHead& h) { h.hasCopyData = 1, h.copyLength = kLinkMaxPayload + 1; }, LinkHeadCheck::TooLong},
+        {"length", [](LinkFrameHead& h) { h.hasCopyData = 1, h.copyLength = kLinkMaxPayload + 1; },
+         LinkHeadCheck::TooLong},
     };
     for (const Case& c : cases) {
         LinkFrameHead head = good;
@@ -109,7 +111,7 @@ TEST(LobbyLinkSocket, ThePrivateFolderMustBeOursAndClosed) {
 
     const auto made = base / "made";
     ASSERT_TRUE(EnsurePrivateDir(made.string(), &error)) << error;
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(made.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_TRUE(EnsurePrivateDir(made.string(), &error)) << "an existing private folder is fine";
@@ -174,7 +176,8 @@ TEST(LobbyLinkPeer, SentMessagesAreAnsweredByTheOtherEndsHandler) {
     CLobbyLinkPeer client(std::move(b), nullptr);
 
     for (std::uint64_t i = 1; i <= 3; ++i)
-        EXPECT_EQ(client.Send(LinkMessage{9, 0x8000 + 4357, i, 0, std::nullopt}, 5000), static_cast<std::int64_t>(2 * i));
+        EXPECT_EQ(client.Send(LinkMessage{9, 0x8000 + 4357, i, 0, std::nullopt}, 5000),
+                  static_cast<std::int64_t>(2 * i));
     LinkMessage copy{9, 0x4A, 1, 0, LinkCopyData{2, std::vector<std::uint8_t>(188, 7)}};
     EXPECT_EQ(client.Send(copy, 5000), 2);
 

@@ -45,7 +45,8 @@ private:
     std::vector<Received> m_entries;
 };
 
-using Hook = std::function<platform::LRESULT(platform::UINT, platform::WPARAM, platform::LPARAM, platform::MessageBlockPtr&)>;
+using Hook =
+    std::function<platform::LRESULT(platform::UINT, platform::WPARAM, platform::LPARAM, platform::MessageBlockPtr&)>;
 
 // A window without a widget, like a thread's hidden window.
 class RecordingReceiver : public platform::MessageReceiver {

@@ -65,8 +65,10 @@ TEST(BlockingWait, HoldsMessagesAndTimersWhileWindowsRepaintThenDeliversThemInOr
     const auto statusLog = log.For(status.GetSafeHwnd());
     ASSERT_FALSE(statusLog.empty());
     EXPECT_TRUE(std::all_of(statusLog.begin(), statusLog.end(), [](const Received& r) { return r.duringWait; }));
-    EXPECT_TRUE(std::any_of(statusLog.begin(), statusLog.end(), [](const Received& r) { return r.message == kStatusText; }));
-    EXPECT_GE(std::count_if(statusLog.begin(), statusLog.end(), [](const Received& r) { return r.message == WM_TIMER; }), 2);
+    EXPECT_TRUE(
+        std::any_of(statusLog.begin(), statusLog.end(), [](const Received& r) { return r.message == kStatusText; }));
+    EXPECT_GE(
+        std::count_if(statusLog.begin(), statusLog.end(), [](const Received& r) { return r.message == WM_TIMER; }), 2);
 
     EXPECT_GT(table.PaintsDuringWait(), 0);
     EXPECT_EQ(table.LastPaintedColour(), QColor(Qt::blue));

@@ -26,15 +26,15 @@ constexpr DialogItem kTimedItems[] = {
     {ControlKind::PushButton, IDCANCEL, "取消", 94, 42, 45, 14, WS_CHILD | WS_TABSTOP},
     {ControlKind::Custom, 1008, "", 5, 32, 50, 9, WS_CHILD | WS_VISIBLE | WS_DISABLED},
 };
-constexpr DialogTemplate kTimed{143, "游戏", 0, 0, 179, 63, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0,
-                                "宋体", 9, kTimedItems};
+constexpr DialogTemplate kTimed{143, "游戏", 0, 0,          179, 63, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                0,   "宋体", 9, kTimedItems};
 
 TEST(DialogUnits, MulDivRoundsHalfAwayFromZero) {
     struct Case {
         int a, b, c, expected;
     };
-    const Case cases[] = {{10, 7, 4, 18}, {6, 1, 4, 2}, {5, 1, 4, 1}, {-6, 1, 4, -2}, {6, -1, 4, -2},
-                          {7, 6, -4, -11}, {3, 3, 0, 0}, {0x40000000, 4, 8, 0x20000000}};
+    const Case cases[] = {{10, 7, 4, 18}, {6, 1, 4, 2},    {5, 1, 4, 1}, {-6, 1, 4, -2},
+                          {6, -1, 4, -2}, {7, 6, -4, -11}, {3, 3, 0, 0}, {0x40000000, 4, 8, 0x20000000}};
     for (const auto& c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
 }
@@ -79,8 +79,8 @@ TEST(DialogBuilder, FactoryReplacesControlsAndTheDialogStylesPickTheWindowKind) 
         {ControlKind::Static, 1009, "正在连接服务器...", 17, 12, 174, 18},
         {ControlKind::Static, 1008, "", 5, 32, 197, 9},
     };
-    static constexpr DialogTemplate status{142, "", 0, 0, 207, 45, WS_POPUP | WS_DISABLED | DS_SYSMODAL | DS_CENTER,
-                                    WS_EX_TOOLWINDOW, "宋体", 9, items};
+    static constexpr DialogTemplate status{
+        142, "", 0, 0, 207, 45, WS_POPUP | WS_DISABLED | DS_SYSMODAL | DS_CENTER, WS_EX_TOOLWINDOW, "宋体", 9, items};
     QWidget host;
     std::vector<int> asked;
     BuildDialog(status, &host, [&](const DialogItem& item, QWidget* parent) -> QWidget* {

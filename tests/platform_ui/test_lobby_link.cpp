@@ -19,9 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace platform;
@@ -207,8 +207,7 @@ TEST(LobbyLinkUi, TableDataSentWhileTheAttachWaitsIsAnsweredAtOnce) {
     FakeLobby lobby(lobbyNumber, [&](LinkMessage m, std::uint32_t) -> std::int64_t {
         if (m.message != kAttach)
             return 0;
-        LinkMessage table{static_cast<std::uint32_t>(m.wParam), WM_COPYDATA, lobbyNumber, 0,
-                          LinkCopyData{1, {9, 9}}};
+        LinkMessage table{static_cast<std::uint32_t>(m.wParam), WM_COPYDATA, lobbyNumber, 0, LinkCopyData{1, {9, 9}}};
         const auto start = std::chrono::steady_clock::now();
         const auto answer = lobbyPeer.load()->Send(table, CLobbyLink::kAnswerTimeoutMs);
         std::lock_guard lock(tableMutex);
@@ -222,9 +221,8 @@ TEST(LobbyLinkUi, TableDataSentWhileTheAttachWaitsIsAnsweredAtOnce) {
     lobbyPeer = &lobby.Peer();
 
     testing_ui::MessageLog log;
-    testing_ui::RecordingReceiver main(log, [](UINT message, WPARAM, LPARAM, MessageBlockPtr&) -> LRESULT {
-        return message == WM_COPYDATA ? 5 : 0;
-    });
+    testing_ui::RecordingReceiver main(
+        log, [](UINT message, WPARAM, LPARAM, MessageBlockPtr&) -> LRESULT { return message == WM_COPYDATA ? 5 : 0; });
     LRESULT attached = 0;
     ASSERT_TRUE(SendMessageTimeout(lobbyWnd, kAttach, ToWParam(main.GetSafeHwnd()), 3, nullptr,
                                    CLobbyLink::kAnswerTimeoutMs, &attached));

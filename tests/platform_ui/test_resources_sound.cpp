@@ -85,7 +85,9 @@ TEST(WavFile, ReadsWithinTheFileAndRefusesWhatItCannotPlay) {
 class RecordingSink final : public SoundSink {
 public:
     explicit RecordingSink(std::vector<std::string>& log) : m_log(log) {}
-    void Start(const QByteArray&, const WavInfo& info) override { m_log.push_back("start " + std::to_string(info.DurationMs())); }
+    void Start(const QByteArray&, const WavInfo& info) override {
+        m_log.push_back("start " + std::to_string(info.DurationMs()));
+    }
     void Stop() override { m_log.push_back("stop"); }
 
 private:
@@ -100,7 +102,9 @@ protected:
     }
     void TearDown() override { SoundChannel::Instance().SetSink(std::make_unique<SilentSink>()); }
 
-    static QByteArray Tone(int ms) { return MakeWav(std::vector<std::int16_t>(static_cast<size_t>(22050 * ms / 1000), 0), 22050); }
+    static QByteArray Tone(int ms) {
+        return MakeWav(std::vector<std::int16_t>(static_cast<size_t>(22050 * ms / 1000), 0), 22050);
+    }
 
     ManualClock m_clock;
     ScopedClock m_scoped{m_clock};

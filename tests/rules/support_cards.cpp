@@ -5,8 +5,7 @@
 
 namespace rules::test {
 
-int Card(std::string_view name)
-{
+int Card(std::string_view name) {
     if (name == "sj")
         return CARD_SMALL_JOKER;
     if (name == "bj")
@@ -22,8 +21,7 @@ int Card(std::string_view name)
     throw std::invalid_argument("not a card: " + std::string(name));
 }
 
-std::vector<int> Cards(std::string_view names)
-{
+std::vector<int> Cards(std::string_view names) {
     std::vector<int> ids;
     while (!names.empty()) {
         const auto start = names.find_first_not_of(' ');
@@ -39,8 +37,7 @@ std::vector<int> Cards(std::string_view names)
 
 namespace {
 template <typename List>
-List Listed(std::string_view names)
-{
+List Listed(std::string_view names) {
     List list;
     list.fill(kNoCard);
     const std::vector<int> ids = Cards(names);
@@ -52,7 +49,11 @@ List Listed(std::string_view names)
 }
 } // namespace
 
-HandList Hand(std::string_view names) { return Listed<HandList>(names); }
-PlayList Play(std::string_view names) { return Listed<PlayList>(names); }
+HandList Hand(std::string_view names) {
+    return Listed<HandList>(names);
+}
+PlayList Play(std::string_view names) {
+    return Listed<PlayList>(names);
+}
 
 } // namespace rules::test

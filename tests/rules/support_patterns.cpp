@@ -4,8 +4,7 @@
 
 namespace rules::test {
 
-int ClassifyAndCompare(const CPatternTable& table, const char* newCards, const char* oldCards, int n)
-{
+int ClassifyAndCompare(const CPatternTable& table, const char* newCards, const char* oldCards, int n) {
     const PlayList newPlay = Play(newCards);
     const PlayList oldPlay = Play(oldCards);
     PatternRecord newRecord;

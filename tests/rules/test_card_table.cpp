@@ -21,15 +21,12 @@ constexpr int kMinRun[kMinRunSize] = {0, 5, 3, 2};
 class Cards : public CCardTable {
 public:
     explicit Cards(int options = 9)
-        : CCardTable(-1, -1, 1, 3, options, 0, 3, 54, 1, 13, 15, 59, 14, 17, kMinRun, 20, 4, 2, 400, 0, 100)
-    {
-    }
+        : CCardTable(-1, -1, 1, 3, options, 0, 3, 54, 1, 13, 15, 59, 14, 17, kMinRun, 20, 4, 2, 400, 0, 100) {}
     int GetCardSuit(int id) const override { return CardSuitOf(id); }
     int GetCardFace(int id) const override { return CardFaceOf(id); }
     int GetLastPlayer() const override { return m_last; }
 
-    void DealInOrder(int dealChair)
-    {
+    void DealInOrder(int dealChair) {
         std::vector<int> order(54);
         std::iota(order.begin(), order.end(), 0);
         BuildDeck(order);
@@ -41,8 +38,7 @@ public:
 
 using test::SettingsDir;
 
-TEST(CardTableDeal, KnownOrderReachesTheChairsInDealOrder)
-{
+TEST(CardTableDeal, KnownOrderReachesTheChairsInDealOrder) {
     Cards table;
     EXPECT_EQ(table.RoundsToDeal(), 13);
     EXPECT_EQ(table.GetTurnedCardIndex(), 27);
@@ -62,8 +58,7 @@ TEST(CardTableDeal, KnownOrderReachesTheChairsInDealOrder)
     EXPECT_EQ(table.StateOf(99), -999999);
 }
 
-TEST(CardTableHands, CountsFollowEveryMove)
-{
+TEST(CardTableHands, CountsFollowEveryMove) {
     Cards table;
     table.DealInOrder(0);
     // Chair 0 holds 0, 3, 6, ...; chair 2 holds 1, 4, 7, ...
@@ -93,8 +88,7 @@ TEST(CardTableHands, CountsFollowEveryMove)
     EXPECT_EQ(table.HoldsAll(2, play.data(), 2), 0); // the same id twice
 }
 
-TEST(CardTableHands, HeldCardsNeverPassTheGivenLength)
-{
+TEST(CardTableHands, HeldCardsNeverPassTheGivenLength) {
     Cards table;
     table.DealInOrder(0);
     std::array<int, 8> out;
@@ -111,8 +105,7 @@ TEST(CardTableHands, HeldCardsNeverPassTheGivenLength)
         EXPECT_EQ(id, -1);
 }
 
-TEST(CardTableHands, HistogramBackToIds)
-{
+TEST(CardTableHands, HistogramBackToIds) {
     Cards table;
     table.DealInOrder(0);
     // Chair 0 holds ids 0, 3, 6, 9, 12 (diamonds) and 15, 18, ... (clubs and on).
@@ -139,8 +132,7 @@ TEST(CardTableHands, HistogramBackToIds)
     EXPECT_EQ(sorted[4], -1);
 }
 
-TEST(CardTableTurn, PassesBringTheLeadBack)
-{
+TEST(CardTableTurn, PassesBringTheLeadBack) {
     Cards table;
     table.DealInOrder(0);
     int leadBack = 0;
@@ -168,8 +160,7 @@ TEST(CardTableTurn, PassesBringTheLeadBack)
     EXPECT_EQ(leadBack, 1);
 }
 
-TEST(CardTableTurn, NobodyHoldingCardsEndsTheWalk)
-{
+TEST(CardTableTurn, NobodyHoldingCardsEndsTheWalk) {
     Cards table;
     int leadBack = 0;
     table.SetCurrentChair(0);
@@ -180,8 +171,7 @@ TEST(CardTableTurn, NobodyHoldingCardsEndsTheWalk)
     EXPECT_EQ(table.NextChairWithCards(-1), -1);
 }
 
-TEST(CardTableBids, RisingFallingAndRounds)
-{
+TEST(CardTableBids, RisingFallingAndRounds) {
     struct Bid {
         int chair, pass, bid;
     };
@@ -194,8 +184,12 @@ TEST(CardTableBids, RisingFallingAndRounds)
     const std::vector<Case> cases = {
         {"top bid ends at once", 0, {{1, 0, 400}}, 1, 1, 400},
         {"rising without the round option goes on", 0, {{1, 0, 150}, {0, 0, 200}, {2, 1, 0}}, 0, 0, 100},
-        {"round: the last bid that rises wins", OPT_BID_ENDS_AFTER_ROUND, {{1, 0, 150}, {0, 0, 120}, {2, 0, 300}},
-         1, 2, 300},
+        {"round: the last bid that rises wins",
+         OPT_BID_ENDS_AFTER_ROUND,
+         {{1, 0, 150}, {0, 0, 120}, {2, 0, 300}},
+         1,
+         2,
+         300},
         {"round: everyone passed", OPT_BID_ENDS_AFTER_ROUND, {{1, 1, 0}, {0, 1, 0}, {2, 1, 0}}, 1, 0, 100},
         {"falling: the lowest bid ends at once", OPT_BIDS_FALL, {{2, 0, 0}}, 1, 2, 0},
         {"falling round", OPT_BIDS_FALL | OPT_BID_ENDS_AFTER_ROUND, {{1, 0, 90}, {0, 0, 95}, {2, 0, 50}}, 1, 2, 50},
@@ -228,8 +222,7 @@ TEST(CardTableBids, RisingFallingAndRounds)
     EXPECT_EQ(table.Sides()[0], 1);
 }
 
-TEST(CardTableDebugDeal, UsedOnlyWhenSwitchedOnAndWhole)
-{
+TEST(CardTableDebugDeal, UsedOnlyWhenSwitchedOnAndWhole) {
     SettingsDir dir;
     std::string reversed;
     for (int id = 53; id >= 0; --id)
@@ -254,9 +247,8 @@ TEST(CardTableDebugDeal, UsedOnlyWhenSwitchedOnAndWhole)
         std::string total;
         bool applied;
     };
-    for (const Case& c : {Case{"short list that keeps a whole deck", "1|0|", true},
-                          Case{"duplicate id", "5|5|", false}, Case{"id outside the deck", "54|", false},
-                          Case{"no numbers", "x|y", true}}) {
+    for (const Case& c : {Case{"short list that keeps a whole deck", "1|0|", true}, Case{"duplicate id", "5|5|", false},
+                          Case{"id outside the deck", "54|", false}, Case{"no numbers", "x|y", true}}) {
         dir.Write("test.ini", "[Card]\nMade=1\nTotal=" + c.total + "\n");
         order = identity;
         table.ApplyDebugDeal(order);

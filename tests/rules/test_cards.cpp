@@ -8,14 +8,13 @@
 namespace rules {
 namespace {
 
-TEST(Cards, SuitAndFaceOfEveryKindOfId)
-{
+TEST(Cards, SuitAndFaceOfEveryKindOfId) {
     struct Case {
         int id, suit, face;
     };
     const Case cases[] = {
-        {0, 0, 1},   {1, 0, 2},   {12, 0, 13}, {13, 1, 1},  {36, 2, 11}, {49, 3, 11},
-        {51, 3, 13}, {52, 4, 1},  {53, 4, 2},  {-1, -1, 0}, {54, -1, 0}, {-7, -1, 0},
+        {0, 0, 1},   {1, 0, 2},  {12, 0, 13}, {13, 1, 1},  {36, 2, 11}, {49, 3, 11},
+        {51, 3, 13}, {52, 4, 1}, {53, 4, 2},  {-1, -1, 0}, {54, -1, 0}, {-7, -1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CardSuitOf(c.id), c.suit) << c.id;
@@ -23,8 +22,7 @@ TEST(Cards, SuitAndFaceOfEveryKindOfId)
     }
 }
 
-TEST(Cards, ListHelpersLookOnlyAtTheFirstNEntries)
-{
+TEST(Cards, ListHelpersLookOnlyAtTheFirstNEntries) {
     int list[6] = {-1, 5, 7, -1, 9, 11};
     EXPECT_EQ(CountValidCards(list, 6), 4);
     EXPECT_EQ(CountValidCards(list, 3), 2);
@@ -40,8 +38,7 @@ TEST(Cards, ListHelpersLookOnlyAtTheFirstNEntries)
     EXPECT_EQ(list[2], 7);
 }
 
-TEST(Cards, DuplicatesIgnoreEmptyPlacesButCatchAnyRepeatedValue)
-{
+TEST(Cards, DuplicatesIgnoreEmptyPlacesButCatchAnyRepeatedValue) {
     const int clean[] = {-1, 3, -1, 4, 53, 0};
     EXPECT_EQ(HasNoDuplicates(clean, 6), 1);
     const int twice[] = {3, -1, 8, 3};
@@ -51,8 +48,7 @@ TEST(Cards, DuplicatesIgnoreEmptyPlacesButCatchAnyRepeatedValue)
     EXPECT_EQ(HasNoDuplicates(strays, 3), 0);
 }
 
-TEST(Cards, HistogramCountsStayInsideTheirSlots)
-{
+TEST(Cards, HistogramCountsStayInsideTheirSlots) {
     Histogram hist{};
     hist[3] = 2;
     hist[40] = 1;
@@ -67,13 +63,16 @@ TEST(Cards, HistogramCountsStayInsideTheirSlots)
     EXPECT_EQ(SumSlots(hist, 1000), 12);
 }
 
-TEST(Cards, NameTableFollowsTheSlots)
-{
+TEST(Cards, NameTableFollowsTheSlots) {
     auto name = [](int row) { return std::string(CARD_NAME_TABLE[row].name, strnlen(CARD_NAME_TABLE[row].name, 12)); };
-    EXPECT_EQ(name(1), "\xb7\xbd\xbf\xe9" "3");
-    EXPECT_EQ(name(13), "\xb7\xbd\xbf\xe9" "2");
-    EXPECT_EQ(name(2 * 14 + 11), "\xba\xec\xd0\xc4" "K");
-    EXPECT_EQ(name(3 * 14 + 8), "\xba\xda\xcc\xd2" "10");
+    EXPECT_EQ(name(1), "\xb7\xbd\xbf\xe9"
+                       "3");
+    EXPECT_EQ(name(13), "\xb7\xbd\xbf\xe9"
+                        "2");
+    EXPECT_EQ(name(2 * 14 + 11), "\xba\xec\xd0\xc4"
+                                 "K");
+    EXPECT_EQ(name(3 * 14 + 8), "\xba\xda\xcc\xd2"
+                                "10");
     EXPECT_EQ(name(57), "\xd0\xa1\xcd\xf5");
     EXPECT_EQ(name(58), "\xb4\xf3\xcd\xf5");
     EXPECT_EQ(name(67), "10");

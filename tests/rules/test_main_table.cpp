@@ -20,8 +20,7 @@ namespace rules {
 namespace {
 
 // The 39 cards this game deals: faces "4" to "K" of every suit but the king of spades.
-std::vector<int> DealableIds()
-{
+std::vector<int> DealableIds() {
     std::vector<int> ids;
     for (int id = 0; id < kTotalCards; ++id) {
         const int face = CardFaceOf(id);
@@ -33,8 +32,7 @@ std::vector<int> DealableIds()
 
 using test::SettingsDir;
 
-std::string Joined(const std::vector<int>& ids)
-{
+std::string Joined(const std::vector<int>& ids) {
     std::string text;
     for (int id : ids)
         text += std::to_string(id) + "|";
@@ -47,8 +45,7 @@ struct Deal {
     std::vector<int> bottom;
 };
 
-Deal MakeDeal(int bankerList)
-{
+Deal MakeDeal(int bankerList) {
     std::vector<int> ids = DealableIds();
     Deal deal;
     // Card 1 leads list 0; card 36 goes to the banker's list, whatever else is dealt round.
@@ -68,8 +65,7 @@ Deal MakeDeal(int bankerList)
     return deal;
 }
 
-std::string DealFile(const Deal& deal)
-{
+std::string DealFile(const Deal& deal) {
     return "[StartDeal]\nBottom=" + Joined(deal.bottom) + "\nChair0=" + Joined(deal.lists[0]) +
            "\nChair1=" + Joined(deal.lists[1]) + "\nChair2=" + Joined(deal.lists[2]) + "\n";
 }
@@ -78,8 +74,7 @@ class Hand : public ::testing::Test {
 protected:
     static constexpr int kBase = 10;
 
-    void Start(const Deal& deal, int tableId = 5)
-    {
+    void Start(const Deal& deal, int tableId = 5) {
         m_table = std::make_unique<CMainTable>(tableId);
         m_table->SetSettingsDir(m_dir.Dir());
         m_table->EnableDebugDeal(true);
@@ -96,8 +91,7 @@ protected:
         m_chairOf = {d, m_table->NextChair(d), m_table->NextChair(m_table->NextChair(d))};
     }
 
-    void NextBout()
-    {
+    void NextBout() {
         StartParams p;
         p.givenBase = kBase;
         p.leastScore = -100000;
@@ -110,8 +104,7 @@ protected:
     }
 
     // Plays the chair's lead card as a single; returns the end code.
-    int PlaySingle(int chair)
-    {
+    int PlaySingle(int chair) {
         EXPECT_EQ(m_table->GetCurrentChair(), chair);
         PlayList play = EmptyPlayList();
         play[0] = m_table->GetLeadCard(chair);
@@ -130,8 +123,7 @@ protected:
 
     void Pass() { Advance(); }
 
-    void Advance()
-    {
+    void Advance() {
         int leadBack = 0;
         m_table->AdvanceTurn(leadBack);
         if (leadBack)
@@ -139,8 +131,7 @@ protected:
     }
 
     // The chair leads singles until it is out, the other chairs passing; returns the end code.
-    int LeadOut(int chair)
-    {
+    int LeadOut(int chair) {
         while (m_table->CountHeld(chair) > 0) {
             if (const int end = PlaySingle(chair))
                 return end;
@@ -151,15 +142,13 @@ protected:
         return 0;
     }
 
-    std::vector<std::uint8_t> Finish()
-    {
+    std::vector<std::uint8_t> Finish() {
         std::vector<std::uint8_t> result(static_cast<std::size_t>(m_table->GetGameResultSize()));
         m_table->FinishGame(result, 0, m_table->Banker(), false, {});
         return result;
     }
 
-    static int Word(const std::vector<std::uint8_t>& record, std::size_t offset, int index = 0)
-    {
+    static int Word(const std::vector<std::uint8_t>& record, std::size_t offset, int index = 0) {
         return ReadRecordInt(record, offset + 4 * static_cast<std::size_t>(index));
     }
 
@@ -168,8 +157,7 @@ protected:
     std::array<int, 3> m_chairOf{};
 };
 
-TEST_F(Hand, TheDealGivesEachChairItsListAndMakesBankerAndLeader)
-{
+TEST_F(Hand, TheDealGivesEachChairItsListAndMakesBankerAndLeader) {
     const Deal deal = MakeDeal(1);
     Start(deal);
     for (int list = 0; list < 3; ++list) {
@@ -190,8 +178,7 @@ TEST_F(Hand, TheDealGivesEachChairItsListAndMakesBankerAndLeader)
     EXPECT_EQ(m_table->GetLeadCard(m_chairOf[0]), CARD_DIAMOND_4);
 }
 
-TEST(MainTableDeal, EveryShuffledDealSkipsTheSameFifteen)
-{
+TEST(MainTableDeal, EveryShuffledDealSkipsTheSameFifteen) {
     const std::vector<int> dealable = DealableIds();
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         CMainTable table;
@@ -220,11 +207,9 @@ TEST(MainTableDeal, EveryShuffledDealSkipsTheSameFifteen)
     }
 }
 
-TEST(MainTableDeal, ADeckWithoutEnoughCardsToDealEndsTheDeal)
-{
+TEST(MainTableDeal, ADeckWithoutEnoughCardsToDealEndsTheDeal) {
     struct ShortDeck : CMainTable {
-        void DealFrom(std::vector<int> ids)
-        {
+        void DealFrom(std::vector<int> ids) {
             BuildDeck(ids);
             m_dealChair = 0;
             DealCards();
@@ -239,8 +224,7 @@ TEST(MainTableDeal, ADeckWithoutEnoughCardsToDealEndsTheDeal)
     EXPECT_EQ(table.OwnerOf(6), 2);
 }
 
-TEST_F(Hand, PassesFreeTheLeadAndTheBankerOutFirstEndsTheHand)
-{
+TEST_F(Hand, PassesFreeTheLeadAndTheBankerOutFirstEndsTheHand) {
     Start(MakeDeal(0));
     const int a = m_chairOf[0];
     ASSERT_EQ(m_table->Banker(), a);
@@ -272,8 +256,7 @@ TEST_F(Hand, PassesFreeTheLeadAndTheBankerOutFirstEndsTheHand)
     EXPECT_EQ(m_table->PlayerAt(a)->score, 4 * kBase);
 }
 
-TEST_F(Hand, FinishingOrdersAndTheirScores)
-{
+TEST_F(Hand, FinishingOrdersAndTheirScores) {
     struct Case {
         const char* what;
         int bankerList;
@@ -314,8 +297,7 @@ TEST_F(Hand, FinishingOrdersAndTheirScores)
     }
 }
 
-TEST_F(Hand, BoutsOfAGameCarryTotalsAndTheNextBanker)
-{
+TEST_F(Hand, BoutsOfAGameCarryTotalsAndTheNextBanker) {
     m_dir.Write("KmQtSvr.ini", "[leastbout]\n5=2\n");
     Start(MakeDeal(1));
     EXPECT_EQ(m_table->BoutsPerGame(), 2);
@@ -346,8 +328,7 @@ TEST_F(Hand, BoutsOfAGameCarryTotalsAndTheNextBanker)
     EXPECT_EQ(Word(second, res::kFlags), 2) << "the last bout ends the game";
 }
 
-TEST_F(Hand, TheBankerCardIsSeenOncePerBout)
-{
+TEST_F(Hand, TheBankerCardIsSeenOncePerBout) {
     Start(MakeDeal(1));
     const int banker = m_chairOf[1];
     PlayList play = EmptyPlayList();
@@ -361,8 +342,7 @@ TEST_F(Hand, TheBankerCardIsSeenOncePerBout)
     EXPECT_EQ(fresh.RecordPlay(0, play.data(), PT_SINGLE), 0);
 }
 
-TEST_F(Hand, RecordsCarryTheHandOnlyWhenShown)
-{
+TEST_F(Hand, RecordsCarryTheHandOnlyWhenShown) {
     Start(MakeDeal(1));
     const int a = m_chairOf[0];
     std::vector<std::uint8_t> start(static_cast<std::size_t>(m_table->GetGameStartSize()), 0xEE);
@@ -408,8 +388,7 @@ TEST_F(Hand, RecordsCarryTheHandOnlyWhenShown)
     EXPECT_EQ(shortBuffer[20], 0xEE);
 }
 
-TEST_F(Hand, TheSnapshotShowsOnlyTheReceiversCards)
-{
+TEST_F(Hand, TheSnapshotShowsOnlyTheReceiversCards) {
     Start(MakeDeal(1));
     const int a = m_chairOf[0];
     const int banker = m_chairOf[1];
@@ -441,8 +420,7 @@ TEST_F(Hand, TheSnapshotShowsOnlyTheReceiversCards)
     EXPECT_EQ(snap.chairCards[a][0], -1);
 }
 
-TEST(MainTableRules, TurnTimeoutsAndSettings)
-{
+TEST(MainTableRules, TurnTimeoutsAndSettings) {
     platform::ManualClock clock;
     platform::ScopedClock scoped(clock);
     CMainTable table;
@@ -476,8 +454,7 @@ TEST(MainTableRules, TurnTimeoutsAndSettings)
     EXPECT_EQ(table.ReadDebugDeal(hands, bottom), 0);
 }
 
-TEST(MainTableRules, BrokenDebugDealsAreIgnored)
-{
+TEST(MainTableRules, BrokenDebugDealsAreIgnored) {
     SettingsDir dir;
     const Deal good = MakeDeal(1);
     struct Case {

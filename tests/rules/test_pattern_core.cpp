@@ -22,8 +22,7 @@ struct Hand {
 };
 
 // Random 13-card hands from the whole deck (jokers and every face), and one hand full of five-card kinds.
-std::vector<Hand> Hands()
-{
+std::vector<Hand> Hands() {
     std::vector<Hand> hands;
     hands.push_back({{0, 13, 26, 39, 1, 14, 2, 3, 4, 5, 6, 52, 53}});
     std::mt19937 rng(16);
@@ -38,8 +37,7 @@ std::vector<Hand> Hands()
     return hands;
 }
 
-HandList Packed(const HandList& hand, unsigned mask, std::uint64_t& ids)
-{
+HandList Packed(const HandList& hand, unsigned mask, std::uint64_t& ids) {
     HandList list;
     list.fill(kNoCard);
     ids = 0;
@@ -55,8 +53,7 @@ HandList Packed(const HandList& hand, unsigned mask, std::uint64_t& ids)
     return list;
 }
 
-TEST(PatternCore, CountsFromMasksAndFromListsAgreeWithTheTable)
-{
+TEST(PatternCore, CountsFromMasksAndFromListsAgreeWithTheTable) {
     for (const int options : {9, 0, int{OPT_LOW_TWO_IN_RUN}}) {
         const ClientTable table(options);
         const PatternRules rules = MainPatternRules(options);
@@ -94,8 +91,7 @@ TEST(PatternCore, CountsFromMasksAndFromListsAgreeWithTheTable)
 }
 
 // The pieces of a count that the five-card kinds depend on, where a list differs from a mask.
-TEST(PatternCore, AListIsCountedWhereItsCardsLie)
-{
+TEST(PatternCore, AListIsCountedWhereItsCardsLie) {
     // Five cards of one suit, not all in the first five entries: no flush.
     const HandList gap = {0, 1, 2, 3, kNoCard, 5, -1, -1, -1, -1, -1, -1, -1};
     EXPECT_FALSE(CountList(gap.data(), kHandSize).fiveOfOneSuit);

@@ -48,8 +48,7 @@ const ClassifyCase kCases[] = {
     {"3d 4c 5h 6s", PT_NONE, 0},
 };
 
-TEST(ClassifyPlay, EveryKindOfSelectionOnBothListSizes)
-{
+TEST(ClassifyPlay, EveryKindOfSelectionOnBothListSizes) {
     ClientTable table;
     for (const ClassifyCase& c : kCases) {
         const HandList hand = Hand(c.cards);
@@ -68,8 +67,7 @@ TEST(ClassifyPlay, EveryKindOfSelectionOnBothListSizes)
     }
 }
 
-TEST(ClassifyPlay, ZeroesTheRecordFirst)
-{
+TEST(ClassifyPlay, ZeroesTheRecordFirst) {
     ClientTable table;
     PatternRecord record;
     record.type = PT_PAIR;
@@ -84,8 +82,7 @@ TEST(ClassifyPlay, ZeroesTheRecordFirst)
     EXPECT_EQ(record.spare[2], 0);
 }
 
-TEST(ClassifyPlay, EmptyPlacesNeverMakeAFlush)
-{
+TEST(ClassifyPlay, EmptyPlacesNeverMakeAFlush) {
     ClientTable table;
     // Five empty places in front: they have no suit, so neither a flush nor a straight flush can come of them.
     HandList hand;
@@ -99,8 +96,7 @@ TEST(ClassifyPlay, EmptyPlacesNeverMakeAFlush)
     EXPECT_EQ(table.ClassifyPlay(kHandSize, hand.data(), record), PT_NONE);
 }
 
-TEST(ClassifyPlay, AFlushNeedsItsFiveCardsInTheFirstFiveEntries)
-{
+TEST(ClassifyPlay, AFlushNeedsItsFiveCardsInTheFirstFiveEntries) {
     ClientTable table;
     HandList hand = Hand("3h 5h 7h 9h");
     hand[6] = Card("Jh");
@@ -108,8 +104,7 @@ TEST(ClassifyPlay, AFlushNeedsItsFiveCardsInTheFirstFiveEntries)
     EXPECT_EQ(table.ClassifyPlay(kHandSize, hand.data(), record), PT_NONE);
 }
 
-TEST(ClassifyPlay, ACardPastTheThirteenthEntryIsNotPartOfAFiveCardHand)
-{
+TEST(ClassifyPlay, ACardPastTheThirteenthEntryIsNotPartOfAFiveCardHand) {
     ClientTable table;
     PlayList play = Play("3d 4c 5h 6s 7d");
     play[20] = Card("8d");
@@ -122,8 +117,7 @@ TEST(ClassifyPlay, ACardPastTheThirteenthEntryIsNotPartOfAFiveCardHand)
     EXPECT_EQ(table.ClassifyPlay(kPlayListSize, play.data(), record), PT_NONE);
 }
 
-TEST(ClassifyPlay, IdsThatAreNoCardsFormNoFiveCardHand)
-{
+TEST(ClassifyPlay, IdsThatAreNoCardsFormNoFiveCardHand) {
     ClientTable table;
     HandList hand = Hand("3d 4c 5h 6s");
     hand[4] = 60;
@@ -131,16 +125,14 @@ TEST(ClassifyPlay, IdsThatAreNoCardsFormNoFiveCardHand)
     EXPECT_EQ(table.ClassifyPlay(kHandSize, hand.data(), record), PT_NONE);
 }
 
-TEST(ClassifyPlay, ShortListsAreReadOnlyAsFarAsTheyGo)
-{
+TEST(ClassifyPlay, ShortListsAreReadOnlyAsFarAsTheyGo) {
     ClientTable table;
     const std::vector<int> five = test::Cards("3d 4c 5h 6s 7d");
     PatternRecord record;
     EXPECT_EQ(table.ClassifyPlay(5, five.data(), record), PT_STRAIGHT);
 }
 
-TEST(CardValues, RankPointsAndOrderOfSingles)
-{
+TEST(CardValues, RankPointsAndOrderOfSingles) {
     ClientTable table;
     struct Rank {
         int id, rank;
@@ -163,8 +155,7 @@ TEST(CardValues, RankPointsAndOrderOfSingles)
     EXPECT_EQ(table.BeatsOrTiesHighest(Card("As"), mixed.data(), kHandSize), 0);
 }
 
-TEST(CardValues, HistogramFoldsAndIndices)
-{
+TEST(CardValues, HistogramFoldsAndIndices) {
     ClientTable table;
     Histogram hist{};
     const HandList jokers = Hand("sj bj Kd Kh");

@@ -13,8 +13,7 @@ using test::ClientTable;
 using test::Hand;
 
 // The client's way: 13-entry lists.
-int Compare(const ClientTable& table, const char* newCards, const char* oldCards)
-{
+int Compare(const ClientTable& table, const char* newCards, const char* oldCards) {
     return test::ClassifyAndCompare(table, newCards, oldCards, kHandSize);
 }
 
@@ -65,15 +64,13 @@ const CompareCase kCases[] = {
     {"3d 5c 9h Js Kd", "3s 4s 5s 6s 7s", -1},
 };
 
-TEST(ComparePatterns, SameKindsAndCounts)
-{
+TEST(ComparePatterns, SameKindsAndCounts) {
     ClientTable table;
     for (const CompareCase& c : kCases)
         EXPECT_EQ(Compare(table, c.newCards, c.oldCards), c.result) << c.newCards << " against " << c.oldCards;
 }
 
-TEST(ComparePatterns, FiveCardKindsFollowTheirOwnOrderNotTheirNumbers)
-{
+TEST(ComparePatterns, FiveCardKindsFollowTheirOwnOrderNotTheirNumbers) {
     ClientTable table;
     // Lowest first. The type numbers run straight 16, full house 4096, four plus one 65536, flush 262144,
     // straight flush 524288: a numeric comparison would put the flush above the full house.

@@ -19,9 +19,7 @@ constexpr int kRuns[16] = {0, 5, 3, 2};
 class GenericTable : public CPatternTable {
 public:
     explicit GenericTable(int options = 0)
-        : CPatternTable(-1, -1, 1, 3, options, 0, 3, 54, 1, 13, 15, 59, 14, 17, kRuns, 20, 4, 2, 400, 0, 100)
-    {
-    }
+        : CPatternTable(-1, -1, 1, 3, options, 0, 3, 54, 1, 13, 15, 59, 14, 17, kRuns, 20, 4, 2, 400, 0, 100) {}
     int GetCardSuit(int id) const override { return CardSuitOf(id); }
     int GetCardFace(int id) const override { return CardFaceOf(id); }
 };
@@ -60,8 +58,7 @@ const Case kCases[] = {
     {0, "sj 3d", PT_NONE, 0},
 };
 
-TEST(GenericPatterns, ClassifiesEveryKind)
-{
+TEST(GenericPatterns, ClassifiesEveryKind) {
     for (const Case& c : kCases) {
         GenericTable table(c.options);
         const PlayList play = Play(c.cards);
@@ -72,8 +69,7 @@ TEST(GenericPatterns, ClassifiesEveryKind)
     }
 }
 
-TEST(GenericPatterns, RunTestWithTheLowEndOption)
-{
+TEST(GenericPatterns, RunTestWithTheLowEndOption) {
     GenericTable table(OPT_LOW_TWO_IN_RUN);
     auto faces = [](std::initializer_list<int> list) {
         Histogram h{};
@@ -95,8 +91,7 @@ TEST(GenericPatterns, RunTestWithTheLowEndOption)
     EXPECT_EQ(table.CheckRun(faces({3, 3, 4, 4}), 3, 2, low), 0);
 }
 
-TEST(GenericPatterns, BombsStandAboveTheOtherKinds)
-{
+TEST(GenericPatterns, BombsStandAboveTheOtherKinds) {
     GenericTable table(OPT_BOMB_CARRIES_ONE);
     struct Row {
         const char* newCards;
@@ -118,11 +113,11 @@ TEST(GenericPatterns, BombsStandAboveTheOtherKinds)
         {"5d", "5c", 0},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(test::ClassifyAndCompare(table, r.newCards, r.oldCards), r.result) << r.newCards << " against " << r.oldCards;
+        EXPECT_EQ(test::ClassifyAndCompare(table, r.newCards, r.oldCards), r.result)
+            << r.newCards << " against " << r.oldCards;
 }
 
-TEST(GenericPatterns, WildCardsFillWhatAPatternLacks)
-{
+TEST(GenericPatterns, WildCardsFillWhatAPatternLacks) {
     GenericTable table;
     PlayList wild{};
     wild[0] = 2 * 14 + 1; // the slot of the hearts "3"
@@ -158,8 +153,7 @@ TEST(GenericPatterns, WildCardsFillWhatAPatternLacks)
     EXPECT_EQ(plain.ClassifyPlay(kPlayListSize, pair.data(), record), PT_NONE);
 }
 
-TEST(GenericPatterns, ValidationWithoutTheFirstLeadRule)
-{
+TEST(GenericPatterns, ValidationWithoutTheFirstLeadRule) {
     GenericTable table;
     PlayList out;
     const PlayList single = Play("5d");

@@ -22,8 +22,7 @@ struct Selection {
 
 // A random hand of 13 ids and a random part of it, listed at the front (as the client sends a selection)
 // or left at the hand positions with gaps between.
-Selection RandomSelection(std::mt19937& rng, bool packed)
-{
+Selection RandomSelection(std::mt19937& rng, bool packed) {
     std::array<int, kTotalCards> deck{};
     std::iota(deck.begin(), deck.end(), 0);
     std::shuffle(deck.begin(), deck.end(), rng);
@@ -43,8 +42,7 @@ Selection RandomSelection(std::mt19937& rng, bool packed)
 }
 
 // Five cards drawn from few faces or one suit, so that the five-card kinds turn up often.
-Selection RandomFiveCards(std::mt19937& rng)
-{
+Selection RandomFiveCards(std::mt19937& rng) {
     Selection s;
     s.client.fill(kNoCard);
     s.server = EmptyPlayList();
@@ -65,8 +63,7 @@ Selection RandomFiveCards(std::mt19937& rng)
     return s;
 }
 
-void ExpectAgreement(ClientTable& server, const ClientTable& client, const Selection& play, const Selection* last)
-{
+void ExpectAgreement(ClientTable& server, const ClientTable& client, const Selection& play, const Selection* last) {
     PatternRecord clientRecord;
     const int type = client.ClassifyPlay(kHandSize, play.client.data(), clientRecord);
     PatternRecord serverRecord;
@@ -88,8 +85,7 @@ void ExpectAgreement(ClientTable& server, const ClientTable& client, const Selec
     ASSERT_EQ(server.ValidatePlay(0, play.server.data(), count, type, out.data()), legal ? 1 : 0);
 }
 
-TEST(ClientAndServerAgree, OnRandomSelectionsLeadingAndBeating)
-{
+TEST(ClientAndServerAgree, OnRandomSelectionsLeadingAndBeating) {
     std::mt19937 rng(20240613);
     const ClientTable client;
     ClientTable server;
@@ -103,8 +99,7 @@ TEST(ClientAndServerAgree, OnRandomSelectionsLeadingAndBeating)
     }
 }
 
-TEST(ClientAndServerAgree, EveryFiveCardKindTurnsUpInTheDraws)
-{
+TEST(ClientAndServerAgree, EveryFiveCardKindTurnsUpInTheDraws) {
     // Guards the property test above: it only means something if the rare kinds are drawn.
     std::mt19937 rng(7);
     const ClientTable client;

@@ -15,18 +15,15 @@ using test::Card;
 using test::ClientTable;
 using test::Play;
 
-int Validate(ClientTable& table, const PlayList& play, int declared, PlayList& out)
-{
+int Validate(ClientTable& table, const PlayList& play, int declared, PlayList& out) {
     return table.ValidatePlay(0, play.data(), CountValidCards(play.data(), kPlayListSize), declared, out.data());
 }
 
-bool AllEmpty(const PlayList& list)
-{
+bool AllEmpty(const PlayList& list) {
     return std::all_of(list.begin(), list.end(), [](int id) { return id == kNoCard; });
 }
 
-TEST(ValidatePlay, CopiesALegalPlayAndEmptiesOutOtherwise)
-{
+TEST(ValidatePlay, CopiesALegalPlayAndEmptiesOutOtherwise) {
     ClientTable table;
     table.SetBout(2);
     PlayList out;
@@ -40,8 +37,7 @@ TEST(ValidatePlay, CopiesALegalPlayAndEmptiesOutOtherwise)
     EXPECT_TRUE(AllEmpty(out));
 }
 
-TEST(ValidatePlay, RefusesWhatCanNeverBeAPlay)
-{
+TEST(ValidatePlay, RefusesWhatCanNeverBeAPlay) {
     ClientTable table;
     table.SetBout(2);
     PlayList out;
@@ -64,8 +60,7 @@ TEST(ValidatePlay, RefusesWhatCanNeverBeAPlay)
     }
 }
 
-TEST(ValidatePlay, APlayToBeatMustBeBeaten)
-{
+TEST(ValidatePlay, APlayToBeatMustBeBeaten) {
     ClientTable table;
     table.SetBout(2);
     table.SetPlayToBeat(Play("9h 9c"));
@@ -80,8 +75,7 @@ TEST(ValidatePlay, APlayToBeatMustBeBeaten)
     EXPECT_EQ(Validate(table, Play("3d"), PT_SINGLE, out), 1);
 }
 
-TEST(ValidatePlay, FirstLeadOfTheGameShowsTheDiamondFour)
-{
+TEST(ValidatePlay, FirstLeadOfTheGameShowsTheDiamondFour) {
     ClientTable table;
     table.SetBout(1);
     PlayList out;

@@ -16,8 +16,7 @@ namespace rules {
 namespace {
 
 // Bytes in which the 32-bit word at offset o holds o + 0x01000000, written byte by byte, low byte first.
-std::vector<std::uint8_t> NumberedWords(std::size_t size)
-{
+std::vector<std::uint8_t> NumberedWords(std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
     for (std::size_t o = 0; o + 4 <= size; o += 4) {
         const std::uint32_t v = static_cast<std::uint32_t>(o) + 0x01000000u;
@@ -29,10 +28,11 @@ std::vector<std::uint8_t> NumberedWords(std::size_t size)
     return bytes;
 }
 
-constexpr std::int32_t WordAt(std::size_t offset) { return static_cast<std::int32_t>(offset + 0x01000000u); }
+constexpr std::int32_t WordAt(std::size_t offset) {
+    return static_cast<std::int32_t>(offset + 0x01000000u);
+}
 
-TEST(GameRecords, FieldsSitAtTheirOffsetsLowByteFirst)
-{
+TEST(GameRecords, FieldsSitAtTheirOffsetsLowByteFirst) {
     GameStartRecord start{};
     ASSERT_TRUE(ReadRecord(NumberedWords(96), start));
     EXPECT_EQ(start.banker, WordAt(16));
@@ -70,8 +70,7 @@ TEST(GameRecords, FieldsSitAtTheirOffsetsLowByteFirst)
     EXPECT_EQ(copy, original);
 }
 
-TEST(GameRecords, AShortRecordIsDroppedWhole)
-{
+TEST(GameRecords, AShortRecordIsDroppedWhole) {
     GameData data{};
     data.bout = 5;
     EXPECT_FALSE(ReadRecord(NumberedWords(263), data));
@@ -89,16 +88,14 @@ public:
     int GetCardSuit(int id) const override { return CardSuitOf(id); }
     int GetCardFace(int id) const override { return CardFaceOf(id); }
     // Plays every card of the chair, as if it had gone out.
-    void EmptyHand(int chair)
-    {
+    void EmptyHand(int chair) {
         PlayList held = EmptyPlayList();
         GetHeldCards(chair, held.data(), kPlayListSize);
         RemovePlayedCards(chair, held.data());
     }
 };
 
-TEST(GameRecords, PatternLayerSizesAndItsSnapshotFields)
-{
+TEST(GameRecords, PatternLayerSizesAndItsSnapshotFields) {
     PatternLayer table;
     EXPECT_EQ(table.GetSnapshotSize(), 6080);
     EXPECT_EQ(table.GetGameResultSize(), 604);
@@ -125,8 +122,7 @@ TEST(GameRecords, PatternLayerSizesAndItsSnapshotFields)
     EXPECT_EQ(ReadRecordInt(cardPart, 5744), 1);
 }
 
-TEST(GameRecords, ResultNamesTheFirstFinisherAndTheLastHolder)
-{
+TEST(GameRecords, ResultNamesTheFirstFinisherAndTheLastHolder) {
     PatternLayer table;
     table.SetupRound();
     ASSERT_GT(table.CountHeld(0), 0);

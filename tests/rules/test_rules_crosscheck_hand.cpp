@@ -18,8 +18,7 @@ namespace {
 class OrderedDeckTable : public CMainTable {
 public:
     explicit OrderedDeckTable(int tableId) : CMainTable(tableId) {}
-    void ShuffleDeck() override
-    {
+    void ShuffleDeck() override {
         std::vector<int> order(kTotalCards);
         std::iota(order.begin(), order.end(), 0);
         BuildDeck(order);
@@ -43,8 +42,7 @@ class CrossCheckHand : public ::testing::Test {
 protected:
     void SetUp() override { Start(1); }
 
-    void Start(int boutsPerGame)
-    {
+    void Start(int boutsPerGame) {
         m_dir.Write("KmQtSvr.ini", "[leastbout]\n7=" + std::to_string(boutsPerGame) + "\n");
         m_table = std::make_unique<OrderedDeckTable>(7);
         m_table->SetSettingsDir(m_dir.Dir());
@@ -59,8 +57,7 @@ protected:
         NextBout();
     }
 
-    void NextBout()
-    {
+    void NextBout() {
         StartParams p;
         p.givenBase = kBase;
         p.leastScore = -1000000;
@@ -77,8 +74,7 @@ protected:
     // The chair that received deal list i.
     int ChairOf(int list) const { return m_order[static_cast<std::size_t>(list)]; }
 
-    int Play(int chair, std::vector<int> ids)
-    {
+    int Play(int chair, std::vector<int> ids) {
         PlayList play = EmptyPlayList();
         std::copy(ids.begin(), ids.end(), play.begin());
         PatternRecord record;
@@ -92,8 +88,7 @@ protected:
     }
 
     // Moves the turn on; answers whether the lead came back.
-    bool Advance()
-    {
+    bool Advance() {
         int leadBack = 0;
         m_table->AdvanceTurn(leadBack);
         if (leadBack)
@@ -102,33 +97,27 @@ protected:
     }
 
     // Takes every card of the chair off its hand as if played, then reports the chair out.
-    int GoOut(int chair)
-    {
+    int GoOut(int chair) {
         PlayList held = EmptyPlayList();
         m_table->GetHeldCards(chair, held.data(), kPlayListSize);
         m_table->RemovePlayedCards(chair, held.data());
         return m_table->OnPlayerFinished(chair);
     }
 
-    std::vector<std::uint8_t> Finish(int winningAsked)
-    {
+    std::vector<std::uint8_t> Finish(int winningAsked) {
         std::vector<std::uint8_t> result(804);
         m_table->FinishGame(result, 0, winningAsked, false, {});
         return result;
     }
 
-    static int At(const std::vector<std::uint8_t>& record, std::size_t offset)
-    {
-        return ReadRecordInt(record, offset);
-    }
+    static int At(const std::vector<std::uint8_t>& record, std::size_t offset) { return ReadRecordInt(record, offset); }
 
     test::SettingsDir m_dir;
     std::unique_ptr<OrderedDeckTable> m_table;
     std::array<int, 3> m_order{};
 };
 
-TEST_F(CrossCheckHand, TheDealSkipsFifteenCardsAndNamesBankerAndLeader)
-{
+TEST_F(CrossCheckHand, TheDealSkipsFifteenCardsAndNamesBankerAndLeader) {
     for (int list = 0; list < 3; ++list) {
         const int chair = ChairOf(list);
         std::vector<int> held(13);
@@ -155,8 +144,7 @@ TEST_F(CrossCheckHand, TheDealSkipsFifteenCardsAndNamesBankerAndLeader)
     EXPECT_EQ(m_table->GetLeadCard(ChairOf(1)), 2);
 }
 
-TEST_F(CrossCheckHand, TheGameStartRecordAtItsOffsets)
-{
+TEST_F(CrossCheckHand, TheGameStartRecordAtItsOffsets) {
     const int chair = ChairOf(1);
     std::vector<std::uint8_t> record(96, 0xAB);
     m_table->FillGameStart(record, 96, chair, 0);
@@ -176,8 +164,7 @@ TEST_F(CrossCheckHand, TheGameStartRecordAtItsOffsets)
     EXPECT_EQ(shortRecord[40], 0xAB);
 }
 
-TEST_F(CrossCheckHand, PlaysAndPassesMoveTheTurnAndTheLeadComesBack)
-{
+TEST_F(CrossCheckHand, PlaysAndPassesMoveTheTurnAndTheLeadComesBack) {
     const int a = ChairOf(0);
     const int b = ChairOf(1);
     const int banker = ChairOf(2);
@@ -238,8 +225,7 @@ TEST_F(CrossCheckHand, PlaysAndPassesMoveTheTurnAndTheLeadComesBack)
     EXPECT_EQ(m_table->BankerCardSeen(), 1);
 }
 
-TEST_F(CrossCheckHand, TheLeadPassesOnWhenItsOwnerHasGoneOut)
-{
+TEST_F(CrossCheckHand, TheLeadPassesOnWhenItsOwnerHasGoneOut) {
     const int a = ChairOf(0);
     const int b = ChairOf(1);
     // a keeps only the diamond 4 and goes out with it.
@@ -267,16 +253,12 @@ struct FinishCase {
 };
 
 const FinishCase kFinishCases[] = {
-    {"banker out first", 2, {2}, {1024}, 4, -2, 2},
-    {"banker out second", 2, {0, 2}, {0, 1024}, -2, 1, 1},
-    {"banker out last", 2, {0, 1}, {0, 1024}, -4, 2, 2},
-    {"four, banker first", 4, {2}, {512}, 8, -4, 4},
-    {"four, another first", 4, {1}, {512}, -8, 4, 4},
-    {"one goes on to the end", 1, {0, 1}, {0, 0}, -2, 1, 1},
+    {"banker out first", 2, {2}, {1024}, 4, -2, 2},      {"banker out second", 2, {0, 2}, {0, 1024}, -2, 1, 1},
+    {"banker out last", 2, {0, 1}, {0, 1024}, -4, 2, 2}, {"four, banker first", 4, {2}, {512}, 8, -4, 4},
+    {"four, another first", 4, {1}, {512}, -8, 4, 4},    {"one goes on to the end", 1, {0, 1}, {0, 0}, -2, 1, 1},
 };
 
-TEST_F(CrossCheckHand, FinishingOrderEndCodesAndZeroSumScores)
-{
+TEST_F(CrossCheckHand, FinishingOrderEndCodesAndZeroSumScores) {
     for (const FinishCase& c : kFinishCases) {
         SCOPED_TRACE(c.what);
         Start(1);
@@ -311,8 +293,7 @@ TEST_F(CrossCheckHand, FinishingOrderEndCodesAndZeroSumScores)
     }
 }
 
-TEST_F(CrossCheckHand, TheResultCarriesTheCardsLeftAndTheLastHolder)
-{
+TEST_F(CrossCheckHand, TheResultCarriesTheCardsLeftAndTheLastHolder) {
     const int a = ChairOf(0);
     const int b = ChairOf(1);
     const int banker = ChairOf(2);
@@ -329,8 +310,7 @@ TEST_F(CrossCheckHand, TheResultCarriesTheCardsLeftAndTheLastHolder)
         }
 }
 
-TEST_F(CrossCheckHand, AGameOfThreeBoutsGoesOnWithTheFirstFinisherAsBankerAndLeader)
-{
+TEST_F(CrossCheckHand, AGameOfThreeBoutsGoesOnWithTheFirstFinisherAsBankerAndLeader) {
     Start(3);
     const int a = ChairOf(0);
     const int oldBanker = ChairOf(2);
@@ -359,8 +339,7 @@ TEST_F(CrossCheckHand, AGameOfThreeBoutsGoesOnWithTheFirstFinisherAsBankerAndLea
         EXPECT_EQ(m_table->RunningTotals()[static_cast<std::size_t>(chair)], chair == oldBanker ? -20 : 10);
 }
 
-TEST_F(CrossCheckHand, TheSpecialEndCodeScoresTheBankerDown)
-{
+TEST_F(CrossCheckHand, TheSpecialEndCodeScoresTheBankerDown) {
     m_table->SetEndCode(END_SPECIAL);
     const std::vector<std::uint8_t> result = Finish(0);
     const int banker = ChairOf(2);

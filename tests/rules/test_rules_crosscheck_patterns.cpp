@@ -21,8 +21,7 @@ struct CardCase {
     int points;
 };
 
-TEST(CrossCheckCards, SuitFaceRankAndPoints)
-{
+TEST(CrossCheckCards, SuitFaceRankAndPoints) {
     const CardCase cases[] = {
         {0, 0, 1, 1, 0}, // diamond 3: the lowest card
         {1, 0, 2, 2, 0}, // diamond 4
@@ -48,8 +47,7 @@ TEST(CrossCheckCards, SuitFaceRankAndPoints)
     }
 }
 
-TEST(CrossCheckCards, HistogramsFoldsAndHighestCard)
-{
+TEST(CrossCheckCards, HistogramsFoldsAndHighestCard) {
     const ClientTable table;
     // Diamond 3, club 3, heart K and both jokers, scattered between empty places.
     const int list[8] = {36, -1, 53, 0, -1, 52, 13, -1};
@@ -139,8 +137,7 @@ const ClassCase kClassCases[] = {
     {"3d 4c 5h 6s 7d 8c", PT_NONE, 0}, // six cards are no pattern, even in a run
 };
 
-TEST(CrossCheckPatterns, TypeAndValueOnTheClientsAndTheServersLists)
-{
+TEST(CrossCheckPatterns, TypeAndValueOnTheClientsAndTheServersLists) {
     const ClientTable table;
     for (const ClassCase& c : kClassCases) {
         SCOPED_TRACE(c.cards);
@@ -157,8 +154,7 @@ TEST(CrossCheckPatterns, TypeAndValueOnTheClientsAndTheServersLists)
     }
 }
 
-TEST(CrossCheckPatterns, AFiveCardHandMustBeFiveCardsWhereverTheyLie)
-{
+TEST(CrossCheckPatterns, AFiveCardHandMustBeFiveCardsWhereverTheyLie) {
     const ClientTable table;
     // A straight at the front and a sixth card far down the server's list: six cards, no pattern.
     PlayList play = Play("3d 4c 5h 6s 7d");
@@ -235,8 +231,7 @@ const CompareCase kCompareCases[] = {
     {"3d 5c 7h 9s Jd", "4s 5s 6s 7s 8s", -1},
 };
 
-TEST(CrossCheckPatterns, ComparisonOfANewPlayWithTheLastOne)
-{
+TEST(CrossCheckPatterns, ComparisonOfANewPlayWithTheLastOne) {
     const ClientTable table;
     for (const CompareCase& c : kCompareCases) {
         SCOPED_TRACE(std::string(c.newCards) + " against " + c.oldCards);
@@ -247,8 +242,7 @@ TEST(CrossCheckPatterns, ComparisonOfANewPlayWithTheLastOne)
             PatternRecord oldRecord;
             table.ClassifyPlay(n, newCards.data(), newRecord);
             table.ClassifyPlay(n, oldCards.data(), oldRecord);
-            EXPECT_EQ(table.ComparePatterns(n, newCards.data(), newRecord, oldCards.data(), oldRecord), c.result)
-                << n;
+            EXPECT_EQ(table.ComparePatterns(n, newCards.data(), newRecord, oldCards.data(), oldRecord), c.result) << n;
         }
     }
 }
@@ -256,8 +250,7 @@ TEST(CrossCheckPatterns, ComparisonOfANewPlayWithTheLastOne)
 class CrossCheckValidate : public ::testing::Test {
 protected:
     // 1 when the table takes the play; the output list holds the play or, when refused, only -1.
-    int Validate(const char* cards, int declared, int count = -1)
-    {
+    int Validate(const char* cards, int declared, int count = -1) {
         const PlayList play = Play(cards);
         PlayList out;
         out.fill(77);
@@ -270,8 +263,7 @@ protected:
     ClientTable m_table;
 };
 
-TEST_F(CrossCheckValidate, TheFirstLeadOfTheGameShowsTheDiamondFour)
-{
+TEST_F(CrossCheckValidate, TheFirstLeadOfTheGameShowsTheDiamondFour) {
     m_table.SetBout(1);
     EXPECT_EQ(Validate("5d", PT_SINGLE), 0);
     EXPECT_EQ(Validate("4c 4d", PT_PAIR, 1), 0); // the four must be among the counted cards
@@ -282,8 +274,7 @@ TEST_F(CrossCheckValidate, TheFirstLeadOfTheGameShowsTheDiamondFour)
     EXPECT_EQ(Validate("5d", PT_SINGLE), 1);
 }
 
-TEST_F(CrossCheckValidate, LaterBoutsLeadFreelyAndAPlayToBeatMustBeBeaten)
-{
+TEST_F(CrossCheckValidate, LaterBoutsLeadFreelyAndAPlayToBeatMustBeBeaten) {
     m_table.SetBout(2);
     EXPECT_EQ(Validate("5d", PT_SINGLE), 1);
     m_table.SetPlayToBeat(Play("9d"));
@@ -296,8 +287,7 @@ TEST_F(CrossCheckValidate, LaterBoutsLeadFreelyAndAPlayToBeatMustBeBeaten)
     EXPECT_EQ(Validate("Td Jc Qh Ks Ad", PT_STRAIGHT), 0);
 }
 
-TEST_F(CrossCheckValidate, TheDeclaredTypeMustBeTheCardsOwn)
-{
+TEST_F(CrossCheckValidate, TheDeclaredTypeMustBeTheCardsOwn) {
     m_table.SetBout(2);
     EXPECT_EQ(Validate("Kd Kc", PT_SINGLE), 0);
     EXPECT_EQ(Validate("3d 5c 7h 9s Jd", PT_NONE), 0);

@@ -12,8 +12,7 @@
 namespace rules {
 namespace {
 
-StartParams OpenParams()
-{
+StartParams OpenParams() {
     StartParams p;
     p.leastScore = -1000000;
     p.greatestScore = 1000000;
@@ -28,8 +27,7 @@ public:
     using CGameTable::m_baseDeposit;
     using CGameTable::m_params;
 
-    CTableUser* Seat(int chair, int score, int deposit)
-    {
+    CTableUser* Seat(int chair, int score, int deposit) {
         auto user = std::make_unique<CTableUser>();
         user->userId = 100u + static_cast<std::uint32_t>(chair);
         user->score = score;
@@ -40,19 +38,17 @@ public:
     }
 };
 
-int Column(const std::vector<std::uint8_t>& record, std::size_t offset, int chair)
-{
+int Column(const std::vector<std::uint8_t>& record, std::size_t offset, int chair) {
     return ReadRecordInt(record, offset + 4 * static_cast<std::size_t>(chair));
 }
 
-TEST(TableLevels, LevelIndexAndBases)
-{
+TEST(TableLevels, LevelIndexAndBases) {
     Table table;
     struct Case {
         int value, unit, level;
     };
-    for (const Case& c : {Case{9, 1, 0}, Case{10, 1, 1}, Case{86640, 1, 19}, Case{0, 1, 0}, Case{100, 2, 2},
-                          Case{-5, 1, 0}})
+    for (const Case& c :
+         {Case{9, 1, 0}, Case{10, 1, 1}, Case{86640, 1, 19}, Case{0, 1, 0}, Case{100, 2, 2}, Case{-5, 1, 0}})
         EXPECT_EQ(table.GetLevelIndex(c.value, c.unit), c.level) << c.value << " unit " << c.unit;
 
     ChairInts values{};
@@ -66,8 +62,7 @@ TEST(TableLevels, LevelIndexAndBases)
     EXPECT_EQ(table.GetBaseByLevel(values, 0), 3);
 }
 
-TEST(TableStart, RefusalsNameTheChair)
-{
+TEST(TableStart, RefusalsNameTheChair) {
     {
         Table table;
         table.Seat(0, 0, 0);
@@ -114,8 +109,7 @@ TEST(TableStart, RefusalsNameTheChair)
     }
 }
 
-TEST(TableStart, StartsAGameWithBaseAndId)
-{
+TEST(TableStart, StartsAGameWithBaseAndId) {
     Table table;
     for (int c = 0; c < 3; ++c)
         table.Seat(c, 30 + c * 100, 1000);
@@ -136,8 +130,7 @@ TEST(TableStart, StartsAGameWithBaseAndId)
     }
 }
 
-TEST(TableTurns, NextChairAndTheClock)
-{
+TEST(TableTurns, NextChairAndTheClock) {
     platform::ManualClock clock;
     platform::ScopedClock scoped(clock);
     Table table;
@@ -157,8 +150,7 @@ TEST(TableTurns, NextChairAndTheClock)
     EXPECT_EQ(table.CheckTurnTimeout(2, 20), 2);
 }
 
-TEST(TableUsers, RemovingAUserLeavesNoSeatPointingAtIt)
-{
+TEST(TableUsers, RemovingAUserLeavesNoSeatPointingAtIt) {
     Table table;
     CTableUser* player = table.Seat(1, 0, 0);
     table.AddOnlooker(player->userId, 2);
@@ -177,8 +169,7 @@ TEST(TableUsers, RemovingAUserLeavesNoSeatPointingAtIt)
     EXPECT_EQ(table.LeaveChair(999, true), -1);
 }
 
-TEST(TableMoney, SettlingCapsTheLoserAndTakesTheShortfallFromWinners)
-{
+TEST(TableMoney, SettlingCapsTheLoserAndTakesTheShortfallFromWinners) {
     Table table;
     ChairInts deposits = {500, 500, 200, 0, 0, 0, 0, 0};
     ChairInts changes = {300, 100, -600, 0, 0, 0, 0, 0};
@@ -202,8 +193,7 @@ TEST(TableMoney, SettlingCapsTheLoserAndTakesTheShortfallFromWinners)
     EXPECT_EQ(changes[0], 350);
 }
 
-TEST(TableMoney, FeesByMode)
-{
+TEST(TableMoney, FeesByMode) {
     Table table;
     table.m_params.feeMode = 6;
     table.m_params.feePer100 = 1;
@@ -245,8 +235,7 @@ TEST(TableMoney, FeesByMode)
     EXPECT_EQ(fees[0], 0);
 }
 
-TEST(TableMoney, SharesAndLossCaps)
-{
+TEST(TableMoney, SharesAndLossCaps) {
     Table table;
     table.AssignSides();
     EXPECT_EQ(table.ShareOf(0, 0, 100), 0);
@@ -269,16 +258,14 @@ TEST(TableMoney, SharesAndLossCaps)
 // A game whose hand ends with fixed score and deposit changes, to run a whole result through settlement.
 class MoneyTable : public Table {
 public:
-    int CalcRoundScores(ConstRecordBytes, int, ChairInts& scores, ChairInts& deposits) override
-    {
+    int CalcRoundScores(ConstRecordBytes, int, ChairInts& scores, ChairInts& deposits) override {
         scores = {6, 2, -8, 0, 0, 0, 0, 0};
         deposits = {300, 100, -600, 0, 0, 0, 0, 0};
         return 0;
     }
 };
 
-TEST(TableResult, FinishGameSettlesTakesFeesAndApplies)
-{
+TEST(TableResult, FinishGameSettlesTakesFeesAndApplies) {
     MoneyTable table;
     table.Seat(0, 95, 1000);
     table.Seat(1, 5, 1000);
@@ -312,8 +299,7 @@ TEST(TableResult, FinishGameSettlesTakesFeesAndApplies)
     EXPECT_EQ(ReadRecordInt(result, res::kDepositBaseAgain), 1);
 }
 
-TEST(TableResult, LevelTitlesAreCutOnAWholeCharacter)
-{
+TEST(TableResult, LevelTitlesAreCutOnAWholeCharacter) {
     MoneyTable table;
     for (int c = 0; c < 3; ++c)
         table.Seat(c, 5, 0); // level 0, kept because the changes are cleared
@@ -330,9 +316,7 @@ TEST(TableResult, LevelTitlesAreCutOnAWholeCharacter)
     EXPECT_EQ(table.PlayerAt(0)->score, 5);
 }
 
-
-TEST(TableResult, ReportsRecordsAndAReplayedResult)
-{
+TEST(TableResult, ReportsRecordsAndAReplayedResult) {
     platform::ManualClock clock;
     platform::ScopedClock scoped(clock);
     MoneyTable table;

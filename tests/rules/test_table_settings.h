@@ -11,8 +11,7 @@ namespace rules::test {
 
 class SettingsDir {
 public:
-    SettingsDir()
-    {
+    SettingsDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_path = std::filesystem::temp_directory_path() /
                  (std::string("kmqt_table_") + info->test_suite_name() + "_" + info->name());

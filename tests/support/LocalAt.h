@@ -5,8 +5,7 @@
 
 namespace testsupport {
 
-inline std::tm LocalAt(int year, int month, int day, int hour, int minute, int second)
-{
+inline std::tm LocalAt(int year, int month, int day, int hour, int minute, int second) {
     std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;

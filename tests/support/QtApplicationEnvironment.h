@@ -14,9 +14,7 @@ namespace testsupport {
 
 class QtApplicationEnvironment : public ::testing::Environment {
 public:
-    explicit QtApplicationEnvironment(const char* name) {
-        std::snprintf(m_name, sizeof m_name, "%s", name);
-    }
+    explicit QtApplicationEnvironment(const char* name) { std::snprintf(m_name, sizeof m_name, "%s", name); }
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -35,6 +33,6 @@ private:
 } // namespace testsupport
 
 // gtest takes ownership of registered environments.
-#define KMQT_QT_APPLICATION_ENVIRONMENT(name)                                                                       \
-    [[maybe_unused]] static const auto* const kQtApplicationEnvironment =                                          \
+#define KMQT_QT_APPLICATION_ENVIRONMENT(name)                             \
+    [[maybe_unused]] static const auto* const kQtApplicationEnvironment = \
         ::testing::AddGlobalTestEnvironment(new ::testsupport::QtApplicationEnvironment(name))

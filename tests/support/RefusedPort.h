@@ -14,8 +14,7 @@ namespace testsupport {
 
 class RefusedPort {
 public:
-    RefusedPort()
-    {
+    RefusedPort() {
         m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;

@@ -14,15 +14,13 @@ namespace testsupport {
 
 class TempDir {
 public:
-    TempDir()
-    {
+    TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "kmqt-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr)
             throw std::runtime_error("mkdtemp failed");
         m_path = pattern + "/";
     }
-    ~TempDir()
-    {
+    ~TempDir() {
         std::error_code ignored;
         std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
         std::filesystem::remove_all(m_path, ignored);
@@ -33,15 +31,13 @@ public:
     const std::string& Path() const { return m_path; }
     std::string File(std::string_view name) const { return m_path + std::string(name); }
 
-    std::string Write(std::string_view name, std::string_view bytes) const
-    {
+    std::string Write(std::string_view name, std::string_view bytes) const {
         const std::string path = File(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
-    static std::string Read(const std::string& path)
-    {
+    static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }

@@ -12,13 +12,11 @@ namespace tabletest {
 
 namespace game = tools::game;
 
-int Word(const Bytes& bytes, std::size_t offset)
-{
+int Word(const Bytes& bytes, std::size_t offset) {
     return rules::ReadRecordInt(bytes, offset);
 }
 
-std::vector<int> Cards(const Bytes& bytes, std::size_t offset, int count)
-{
+std::vector<int> Cards(const Bytes& bytes, std::size_t offset, int count) {
     std::vector<int> cards;
     for (int i = 0; i < count; ++i)
         cards.push_back(Word(bytes, offset + 4 * static_cast<std::size_t>(i)));
@@ -26,29 +24,24 @@ std::vector<int> Cards(const Bytes& bytes, std::size_t offset, int count)
 }
 
 TableClient::TableClient(std::uint16_t port, std::int32_t userId, int chair, bool lookOn)
-    : m_userId(userId), m_chair(chair), m_lookOn(lookOn), m_connection(conntest::MakeConnection())
-{
+    : m_userId(userId), m_chair(chair), m_lookOn(lookOn), m_connection(conntest::MakeConnection()) {
     m_open = conntest::OpenTo(*m_connection, port, &m_sink);
 }
 
-TableClient::~TableClient()
-{
+TableClient::~TableClient() {
     Close();
 }
 
-void TableClient::Close()
-{
+void TableClient::Close() {
     m_connection->Close();
     m_open = false;
 }
 
-conntest::Answer TableClient::Send(std::uint32_t code, const Bytes& body, bool needsReply)
-{
+conntest::Answer TableClient::Send(std::uint32_t code, const Bytes& body, bool needsReply) {
     return conntest::Request(*m_connection, code, body, needsReply);
 }
 
-conntest::Answer TableClient::Enter()
-{
+conntest::Answer TableClient::Enter() {
     Bytes record(game::enter::kSize, 0);
     rules::WriteRecordInt(record, game::enter::kUserId, m_userId);
     rules::WriteRecordInt(record, 8, 7);
@@ -59,8 +52,7 @@ conntest::Answer TableClient::Enter()
     return Send(200110, record, true);
 }
 
-Bytes TableClient::Header(std::int32_t word, std::size_t size) const
-{
+Bytes TableClient::Header(std::int32_t word, std::size_t size) const {
     Bytes body(size, 0);
     rules::WriteRecordInt(body, 0, m_userId);
     rules::WriteRecordInt(body, 4, kRoom);
@@ -70,13 +62,11 @@ Bytes TableClient::Header(std::int32_t word, std::size_t size) const
     return body;
 }
 
-void TableClient::Start()
-{
+void TableClient::Start() {
     Send(game::kStartGame, Header(), false);
 }
 
-Bytes TableClient::Action(int chair, bool forOther, const std::vector<int>& cards, bool withCards) const
-{
+Bytes TableClient::Action(int chair, bool forOther, const std::vector<int>& cards, bool withCards) const {
     Bytes body(withCards ? game::action::kCards + 4 * cards.size() : game::action::kShortSize, 0);
     rules::WriteRecordInt(body, game::action::kUserId, forOther ? 0 : m_userId);
     rules::WriteRecordInt(body, 4, kRoom);
@@ -93,33 +83,27 @@ Bytes TableClient::Action(int chair, bool forOther, const std::vector<int>& card
     return body;
 }
 
-conntest::Answer TableClient::Play(const std::vector<int>& cards)
-{
+conntest::Answer TableClient::Play(const std::vector<int>& cards) {
     return Send(game::kPlayCards, Action(m_chair, false, cards, true), true);
 }
 
-conntest::Answer TableClient::Pass()
-{
+conntest::Answer TableClient::Pass() {
     return Send(game::kPass, Action(m_chair, false, {}, false), true);
 }
 
-void TableClient::PlayFor(int chair)
-{
+void TableClient::PlayFor(int chair) {
     Send(game::kPlayCards, Action(chair, true, {}, true), false);
 }
 
-void TableClient::PassFor(int chair)
-{
+void TableClient::PassFor(int chair) {
     Send(game::kPass, Action(chair, true, {}, false), false);
 }
 
-void TableClient::OfflineTimeout(int chair)
-{
+void TableClient::OfflineTimeout(int chair) {
     Send(game::kOfflineTimeout, Action(chair, true, {}, false), false);
 }
 
-std::optional<conntest::Posted> TableClient::Next(std::initializer_list<std::uint32_t> codes, std::uint32_t timeoutMs)
-{
+std::optional<conntest::Posted> TableClient::Next(std::initializer_list<std::uint32_t> codes, std::uint32_t timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const std::vector<conntest::Posted> posted = m_sink.Taken();
@@ -136,8 +120,7 @@ std::optional<conntest::Posted> TableClient::Next(std::initializer_list<std::uin
     }
 }
 
-std::vector<conntest::Posted> TableClient::All(std::uint32_t code) const
-{
+std::vector<conntest::Posted> TableClient::All(std::uint32_t code) const {
     std::vector<conntest::Posted> matching;
     for (conntest::Posted& posted : m_sink.Taken())
         if (posted.code == code)
@@ -145,8 +128,7 @@ std::vector<conntest::Posted> TableClient::All(std::uint32_t code) const
     return matching;
 }
 
-bool TableClient::NoneComes(std::uint32_t code, std::uint32_t ms)
-{
+bool TableClient::NoneComes(std::uint32_t code, std::uint32_t ms) {
     const std::vector<bool> taken = m_taken;
     const bool none = !Next(code, ms);
     m_taken = taken;

@@ -45,8 +45,7 @@ public:
 
     // The first push of one of `codes` not yet taken, waiting for it; it counts as taken.
     std::optional<conntest::Posted> Next(std::initializer_list<std::uint32_t> codes, std::uint32_t timeoutMs = 5000);
-    std::optional<conntest::Posted> Next(std::uint32_t code, std::uint32_t timeoutMs = 5000)
-    {
+    std::optional<conntest::Posted> Next(std::uint32_t code, std::uint32_t timeoutMs = 5000) {
         return Next({code}, timeoutMs);
     }
     // Every push so far with that code, taken or not.

@@ -1,12 +1,12 @@
 // The client connection against the test game server on loopback.
 
 #include "net/WireFrame.h"
-#include "support_connection.h"
 #include "platform/core/Clock.h"
-#include "tools/testserver/core/Loopback.h"
-#include "tools/testserver/core/TestServer.h"
+#include "support_connection.h"
 #include "tests/support/PollUntil.h"
 #include "tests/support/RefusedPort.h"
+#include "tools/testserver/core/Loopback.h"
+#include "tools/testserver/core/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,7 @@ namespace {
 // Exposes the step that Close takes before it drops the peers.
 class TestConnection : public net::CSocketConnection {
 public:
-    TestConnection() : net::CSocketConnection(nullptr, 0, 0, 0, true, 4000)
-    {
+    TestConnection() : net::CSocketConnection(nullptr, 0, 0, 0, true, 4000) {
         SetCodecParams(net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0);
     }
     using net::CSocketConnection::MarkPeersClosing;
@@ -40,8 +39,7 @@ class ConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(server.Start()); }
 
-    void ExpectScriptsRan()
-    {
+    void ExpectScriptsRan() {
         EXPECT_TRUE(server.WaitDone(5000));
         EXPECT_TRUE(server.Failures().empty()) << server.Failures().front();
     }
@@ -51,16 +49,14 @@ protected:
     std::unique_ptr<net::CSocketConnection> connection = conntest::MakeConnection();
 };
 
-std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start)
-{
+std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
 }
 
 } // namespace
 
 // The server checks the 25 greeting bytes exactly; the first request's frames follow them.
-TEST_F(ConnectionTest, OpenGreetsThenCarriesRequestsWithAndWithoutReplies)
-{
+TEST_F(ConnectionTest, OpenGreetsThenCarriesRequestsWithAndWithoutReplies) {
     server.AddScript({ExpectGreeting(), ExpectRequest(2001), Reply(2002, Text("answer")), ExpectRequest(2003),
                       ExpectRequest(2004), Reply(2005), WaitClientClose()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
@@ -93,8 +89,7 @@ TEST_F(ConnectionTest, OpenGreetsThenCarriesRequestsWithAndWithoutReplies)
     EXPECT_TRUE(sink.Taken().empty());
 }
 
-TEST_F(ConnectionTest, MessagesLargerThanOneFrameTravelBothWays)
-{
+TEST_F(ConnectionTest, MessagesLargerThanOneFrameTravelBothWays) {
     server.AddScript({ExpectGreeting(), Serve()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
     std::vector<std::uint8_t> big(9000);
@@ -106,8 +101,7 @@ TEST_F(ConnectionTest, MessagesLargerThanOneFrameTravelBothWays)
     EXPECT_EQ(answer.data, big);
 }
 
-TEST_F(ConnectionTest, ARequestWithoutAnAnswerTimesOut)
-{
+TEST_F(ConnectionTest, ARequestWithoutAnAnswerTimesOut) {
     server.AddScript({ExpectGreeting(), ExpectRequest(), WaitClientClose()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
     const auto answer = Request(*connection, 2001, {}, true, 200);
@@ -119,10 +113,9 @@ TEST_F(ConnectionTest, ARequestWithoutAnAnswerTimesOut)
 
 // The late answer to the first request arrives while the second one waits; only the second one's own
 // answer may end that wait.
-TEST_F(ConnectionTest, ALateReplyNeverAnswersALaterRequest)
-{
-    server.AddScript({ExpectGreeting(), ExpectRequest(2001), Delay(300), Reply(2002, Text("late")),
-                      ExpectRequest(2003), Reply(2004, Text("second")), WaitClientClose()});
+TEST_F(ConnectionTest, ALateReplyNeverAnswersALaterRequest) {
+    server.AddScript({ExpectGreeting(), ExpectRequest(2001), Delay(300), Reply(2002, Text("late")), ExpectRequest(2003),
+                      Reply(2004, Text("second")), WaitClientClose()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
     const auto first = Request(*connection, 2001, {}, true, 100);
     EXPECT_FALSE(first.ok);
@@ -136,8 +129,7 @@ TEST_F(ConnectionTest, ALateReplyNeverAnswersALaterRequest)
     EXPECT_TRUE(sink.Taken().empty());
 }
 
-TEST_F(ConnectionTest, AReplyWithAnotherRequestsIdIsIgnored)
-{
+TEST_F(ConnectionTest, AReplyWithAnotherRequestsIdIsIgnored) {
     server.AddScript({ExpectGreeting(), ExpectRequest(2001), ExpectRequest(2003),
                       SendBuilt([](tools::CServerSession& session, const tools::ClientRequest* last) {
                           return session.BuildMessageFrames(net::kFragmentReply, last->messageId - 1, 2002,
@@ -154,8 +146,7 @@ TEST_F(ConnectionTest, AReplyWithAnotherRequestsIdIsIgnored)
     EXPECT_TRUE(sink.Taken().empty());
 }
 
-TEST_F(ConnectionTest, CloseFromAnotherThreadEndsAWaitingRequestAsATimeOut)
-{
+TEST_F(ConnectionTest, CloseFromAnotherThreadEndsAWaitingRequestAsATimeOut) {
     server.AddScript({ExpectGreeting(), ExpectRequest(), WaitClientClose()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
     // Closes once the request is out, so that the close finds it waiting, however slow the machine.
@@ -174,8 +165,7 @@ TEST_F(ConnectionTest, CloseFromAnotherThreadEndsAWaitingRequestAsATimeOut)
     ExpectScriptsRan();
 }
 
-TEST_F(ConnectionTest, RequestsOnAClosingOrClosedConnectionFailAtOnce)
-{
+TEST_F(ConnectionTest, RequestsOnAClosingOrClosedConnectionFailAtOnce) {
     TestConnection closing;
     server.AddScript({ExpectGreeting(), WaitClientClose()});
     ASSERT_TRUE(conntest::OpenTo(closing, server.GetPort(), &sink));
@@ -190,8 +180,7 @@ TEST_F(ConnectionTest, RequestsOnAClosingOrClosedConnectionFailAtOnce)
     ExpectScriptsRan();
 }
 
-TEST_F(ConnectionTest, PushesReachTheOwnerInOrder)
-{
+TEST_F(ConnectionTest, PushesReachTheOwnerInOrder) {
     std::vector<std::uint8_t> big(9000, 0x5A);
     server.AddScript({ExpectGreeting(), Push(1001, Text("one")), Push(1002), Push(1003, big), WaitClientClose()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
@@ -212,8 +201,7 @@ TEST_F(ConnectionTest, PushesReachTheOwnerInOrder)
     ExpectScriptsRan();
 }
 
-TEST_F(ConnectionTest, PushesForAReceiverThatIsGoneAreFreed)
-{
+TEST_F(ConnectionTest, PushesForAReceiverThatIsGoneAreFreed) {
     sink.SetGone(true);
     server.AddScript({ExpectGreeting(), Push(1001, Text("lost")), Push(1002, Text("lost too")), WaitClientClose()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
@@ -223,8 +211,7 @@ TEST_F(ConnectionTest, PushesForAReceiverThatIsGoneAreFreed)
     ExpectScriptsRan();
 }
 
-TEST_F(ConnectionTest, TheServerClosingPostsExactlyOneClosedNotice)
-{
+TEST_F(ConnectionTest, TheServerClosingPostsExactlyOneClosedNotice) {
     server.AddScript({ExpectGreeting(), Push(1001), Close()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
     ASSERT_TRUE(sink.WaitFor(2, 5000));
@@ -244,8 +231,7 @@ TEST_F(ConnectionTest, TheServerClosingPostsExactlyOneClosedNotice)
     EXPECT_EQ(connection->GetSocket(), -1);
 }
 
-TEST_F(ConnectionTest, AResetConnectionPostsTheErrorNotice)
-{
+TEST_F(ConnectionTest, AResetConnectionPostsTheErrorNotice) {
     server.AddScript({ExpectGreeting(), Drop()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
     ASSERT_TRUE(sink.WaitFor(1, 5000));
@@ -253,8 +239,7 @@ TEST_F(ConnectionTest, AResetConnectionPostsTheErrorNotice)
     EXPECT_EQ(sink.Taken().front().code, net::NET_NOTICE_ERROR);
 }
 
-TEST_F(ConnectionTest, ReopeningTakesTheNextConnectionId)
-{
+TEST_F(ConnectionTest, ReopeningTakesTheNextConnectionId) {
     server.AddScript({ExpectGreeting(), WaitClientClose()});
     server.AddScript({ExpectGreeting(), ExpectRequest(2001), Reply(2002), WaitClientClose()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
@@ -268,8 +253,7 @@ TEST_F(ConnectionTest, ReopeningTakesTheNextConnectionId)
     ExpectScriptsRan();
 }
 
-TEST_F(ConnectionTest, AFailedOpenLeavesTheConnectionClosed)
-{
+TEST_F(ConnectionTest, AFailedOpenLeavesTheConnectionClosed) {
     const testsupport::RefusedPort refused;
     EXPECT_FALSE(conntest::OpenTo(*connection, refused.Port(), &sink));
     EXPECT_FALSE(connection->Open("no-such-host.invalid", 21430, 1, &sink, false, conntest::kHello,
@@ -281,8 +265,7 @@ TEST_F(ConnectionTest, AFailedOpenLeavesTheConnectionClosed)
 }
 
 // A listener whose queue is full lets new connects hang, as a host that doesn't answer would.
-TEST_F(ConnectionTest, AConnectThatHangsEndsAtTheConnectTimeOut)
-{
+TEST_F(ConnectionTest, AConnectThatHangsEndsAtTheConnectTimeOut) {
     std::uint16_t port = 0;
     const int listener = tools::ListenOnLoopback(0, 0, &port);
     sockaddr_in address{};
@@ -297,8 +280,8 @@ TEST_F(ConnectionTest, AConnectThatHangsEndsAtTheConnectTimeOut)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const auto start = std::chrono::steady_clock::now();
-    const bool opened = connection->Open("127.0.0.1", port, 1, &sink, false, conntest::kHello,
-                                         conntest::kHelloLength, 1000);
+    const bool opened =
+        connection->Open("127.0.0.1", port, 1, &sink, false, conntest::kHello, conntest::kHelloLength, 1000);
     const auto waited = Since(start).count();
     for (const int filler : fillers) {
         ::close(filler);
@@ -312,8 +295,7 @@ TEST_F(ConnectionTest, AConnectThatHangsEndsAtTheConnectTimeOut)
     EXPECT_EQ(connection->GetSocket(), -1);
 }
 
-TEST_F(ConnectionTest, AwaitingTheServersGreetingSendsNoHello)
-{
+TEST_F(ConnectionTest, AwaitingTheServersGreetingSendsNoHello) {
     server.AddScript({SendBytes(Text("welcome")), ExpectRequest(2001), Reply(2002), WaitClientClose()});
     server.AddScript({WaitClientClose()});
     ASSERT_TRUE(connection->Open("127.0.0.1", server.GetPort(), 10, &sink, true, conntest::kHello,
@@ -329,8 +311,7 @@ TEST_F(ConnectionTest, AwaitingTheServersGreetingSendsNoHello)
     EXPECT_TRUE(server.WaitDone(5000));
 }
 
-TEST_F(ConnectionTest, AttachTakesOverAConnectedSocket)
-{
+TEST_F(ConnectionTest, AttachTakesOverAConnectedSocket) {
     server.AddScript({ExpectGreeting(), ExpectRequest(2001), Reply(2002, Text("attached")), WaitClientClose()});
     const int socket = tools::ConnectToLoopback(server.GetPort());
     ASSERT_NE(socket, -1);
@@ -345,13 +326,11 @@ namespace {
 // Stands where the GUI's paint-only wait will stand: it only counts, then waits as the built-in one does.
 class CountingWait final : public net::IRequestWait {
 public:
-    bool WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) override
-    {
+    bool WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) override {
         ++waits;
         return m_inner.WaitUntil(ready, timeoutMs);
     }
-    void Wake() override
-    {
+    void Wake() override {
         ++wakes;
         m_inner.Wake();
     }
@@ -364,8 +343,7 @@ private:
 
 } // namespace
 
-TEST_F(ConnectionTest, RequestsWaitInTheWaitTheOwnerGives)
-{
+TEST_F(ConnectionTest, RequestsWaitInTheWaitTheOwnerGives) {
     CountingWait wait;
     connection->SetRequestWait(&wait);
     server.AddScript({ExpectGreeting(), ExpectRequest(2001), Reply(2002), ExpectRequest(2003), WaitClientClose()});
@@ -381,8 +359,7 @@ TEST_F(ConnectionTest, RequestsWaitInTheWaitTheOwnerGives)
 }
 
 // Request time-outs count on the program's clock, so a test can let half a minute pass in an instant.
-TEST_F(ConnectionTest, ATimeOutRunsOnTheProgramsClock)
-{
+TEST_F(ConnectionTest, ATimeOutRunsOnTheProgramsClock) {
     server.AddScript({ExpectGreeting(), ExpectRequest(), WaitClientClose()});
     ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
     platform::ManualClock clock;

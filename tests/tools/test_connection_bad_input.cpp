@@ -14,21 +14,19 @@
 using conntest::QueueSink;
 using conntest::Text;
 using tools::Bytes;
-using tools::CServerSession;
 using tools::ClientRequest;
+using tools::CServerSession;
 using namespace tools::script;
 
 namespace {
 
 using Builder = std::function<Bytes(CServerSession&, const ClientRequest*)>;
 
-Bytes PushFrames(CServerSession& session, std::uint32_t code, const Bytes& data)
-{
+Bytes PushFrames(CServerSession& session, std::uint32_t code, const Bytes& data) {
     return session.BuildMessageFrames(net::kFragmentRequest, 77, code, data);
 }
 
-Bytes LengthWordThen(std::uint32_t n, std::size_t following)
-{
+Bytes LengthWordThen(std::uint32_t n, std::size_t following) {
     Bytes bytes(4 + following, 0);
     net::StoreLe32(bytes.data(), n);
     return bytes;
@@ -37,14 +35,13 @@ Bytes LengthWordThen(std::uint32_t n, std::size_t following)
 struct BadInput {
     const char* name;
     std::vector<tools::ServerStep> steps; // after the greeting
-    std::uint32_t firstCode;              // what reaches the owner first
-    std::string logLine;                  // the one line the log gets
+    std::uint32_t firstCode; // what reaches the owner first
+    std::string logLine; // the one line the log gets
 };
 
 } // namespace
 
-TEST(ConnectionBadInput, EachEndsInANoticeOrADroppedMessage)
-{
+TEST(ConnectionBadInput, EachEndsInANoticeOrADroppedMessage) {
     const Builder badCrc = [](CServerSession& session, const ClientRequest*) {
         Bytes frames = PushFrames(session, 1001, Text("payload"));
         frames.back() ^= 0x01;
@@ -71,20 +68,32 @@ TEST(ConnectionBadInput, EachEndsInANoticeOrADroppedMessage)
     };
     const std::string badFrame = "connection closed for a bad frame: ";
     const BadInput cases[] = {
-        {"garbage", {SendBytes(Text("\xff\xff\xff\x7fnot a frame at all"))}, net::NET_NOTICE_ERROR,
+        {"garbage",
+         {SendBytes(Text("\xff\xff\xff\x7fnot a frame at all"))},
+         net::NET_NOTICE_ERROR,
          badFrame + "bad length"},
-        {"length word below a frame", {SendBytes(LengthWordThen(24, 24))}, net::NET_NOTICE_ERROR,
+        {"length word below a frame",
+         {SendBytes(LengthWordThen(24, 24))},
+         net::NET_NOTICE_ERROR,
          badFrame + "bad length"},
-        {"length word above a frame", {SendBytes(LengthWordThen(4057, 16))}, net::NET_NOTICE_ERROR,
+        {"length word above a frame",
+         {SendBytes(LengthWordThen(4057, 16))},
+         net::NET_NOTICE_ERROR,
          badFrame + "bad length"},
-        {"negative length word", {SendBytes(LengthWordThen(0x80000000u, 16))}, net::NET_NOTICE_ERROR,
+        {"negative length word",
+         {SendBytes(LengthWordThen(0x80000000u, 16))},
+         net::NET_NOTICE_ERROR,
          badFrame + "bad length"},
         {"bad crc", {SendBuilt(badCrc)}, net::NET_NOTICE_ERROR, badFrame + "bad crc"},
         {"reply nobody waits for", {SendBuilt(unaskedReply)}, net::NET_NOTICE_ERROR, badFrame + "unexpected reply"},
         {"unknown frame kind", {SendBuilt(badKind)}, net::NET_NOTICE_ERROR, badFrame + "bad kind"},
-        {"close in the middle of a frame", {SendBuilt(halfFrame), Delay(50), Close()}, net::NET_NOTICE_CLOSED,
+        {"close in the middle of a frame",
+         {SendBuilt(halfFrame), Delay(50), Close()},
+         net::NET_NOTICE_CLOSED,
          "connection lost: the server closed it"},
-        {"push under another key is dropped", {SendBuilt(foreignKey)}, 1001,
+        {"push under another key is dropped",
+         {SendBuilt(foreignKey)},
+         1001,
          "push dropped: a message of 88 bytes does not decode (cipher, compression or length)"},
     };
     for (const BadInput& c : cases) {
@@ -112,8 +121,7 @@ TEST(ConnectionBadInput, EachEndsInANoticeOrADroppedMessage)
 
 // A reply to a request that was never sent (an id ahead of the one waited for) is a bad frame; the
 // request that waits learns nothing from it and reports its time-out.
-TEST(ConnectionBadInput, AReplyAheadOfTheRequestIsAnErrorAndTheRequestTimesOut)
-{
+TEST(ConnectionBadInput, AReplyAheadOfTheRequestIsAnErrorAndTheRequestTimesOut) {
     tools::CTestServer server(conntest::PacketCodec());
     ASSERT_TRUE(server.Start());
     server.AddScript({ExpectGreeting(), ExpectRequest(2001),

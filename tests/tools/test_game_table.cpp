@@ -25,33 +25,28 @@ namespace {
 
 constexpr std::uint32_t kEnterOk = 200500;
 
-bool Holds(const std::vector<int>& hand, int id)
-{
+bool Holds(const std::vector<int>& hand, int id) {
     return std::find(hand.begin(), hand.end(), id) != hand.end();
 }
 
-void Remove(std::vector<int>& hand, const std::vector<int>& cards)
-{
+void Remove(std::vector<int>& hand, const std::vector<int>& cards) {
     for (const int id : cards)
         hand.erase(std::remove(hand.begin(), hand.end(), id), hand.end());
 }
 
 class GameTableTest : public ::testing::Test {
 protected:
-    void StartServer(tools::GameTableConfig config = {})
-    {
+    void StartServer(tools::GameTableConfig config = {}) {
         host = std::make_unique<tools::CGameTableHost>(std::move(config));
         server.SetDefaultScript(tools::script::GameTableScript(*host));
         ASSERT_TRUE(server.Start());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         clients.clear();
         server.Stop();
         EXPECT_TRUE(server.Failures().empty()) << server.Failures().front();
     }
-    TableClient& Join(std::int32_t userId, int chair, bool lookOn = false)
-    {
+    TableClient& Join(std::int32_t userId, int chair, bool lookOn = false) {
         clients.push_back(std::make_unique<TableClient>(server.GetPort(), userId, chair, lookOn));
         TableClient& client = *clients.back();
         EXPECT_TRUE(client.IsOpen());
@@ -59,8 +54,7 @@ protected:
         return client;
     }
     // Three players at chairs 0, 1, 2, all ready; the hands each was dealt.
-    std::array<std::vector<int>, 3> SeatThreeAndDeal()
-    {
+    std::array<std::vector<int>, 3> SeatThreeAndDeal() {
         std::array<std::vector<int>, 3> hands;
         for (int chair = 0; chair < 3; ++chair)
             Join(100 + chair, chair);
@@ -83,8 +77,7 @@ protected:
 };
 
 // The client leads its lowest card (the diamond four when it holds it) and passes whenever it may.
-TEST_F(GameTableTest, OneClientPlaysWholeHandsAgainstRobots)
-{
+TEST_F(GameTableTest, OneClientPlaysWholeHandsAgainstRobots) {
     StartServer();
     TableClient& me = Join(1234, 1);
     for (int hand = 1; hand <= 2; ++hand) {
@@ -136,7 +129,7 @@ TEST_F(GameTableTest, OneClientPlaysWholeHandsAgainstRobots)
                 for (const int id : cards)
                     EXPECT_FALSE(Holds(own, id)) << id;
                 played[static_cast<std::size_t>(chair)].insert(played[static_cast<std::size_t>(chair)].end(),
-                                                                cards.begin(), cards.end());
+                                                               cards.begin(), cards.end());
                 left[static_cast<std::size_t>(chair)] -= count;
                 EXPECT_EQ(Word(push->data, 20), left[static_cast<std::size_t>(chair)]) << "cards left";
                 EXPECT_EQ(Word(push->data, 64), 0) << "a robot is no absent player";
@@ -166,8 +159,7 @@ TEST_F(GameTableTest, OneClientPlaysWholeHandsAgainstRobots)
     EXPECT_EQ(host->GetChairUser(1), 1234);
 }
 
-TEST_F(GameTableTest, ThreeClientsGetReadyAndAreDealtOnlyTheirOwnCards)
-{
+TEST_F(GameTableTest, ThreeClientsGetReadyAndAreDealtOnlyTheirOwnCards) {
     tools::GameTableConfig config;
     config.robots = false;
     StartServer(config);
@@ -208,8 +200,7 @@ TEST_F(GameTableTest, ThreeClientsGetReadyAndAreDealtOnlyTheirOwnCards)
     EXPECT_EQ(host->GetCurrentChair(), first) << "the diamond four leads";
 }
 
-TEST_F(GameTableTest, PlaysThatTheTableRefuses)
-{
+TEST_F(GameTableTest, PlaysThatTheTableRefuses) {
     tools::GameTableConfig config;
     config.robots = false;
     StartServer(config);
@@ -235,18 +226,37 @@ TEST_F(GameTableTest, PlaysThatTheTableRefuses)
     Bytes posing = leader.Action(first, false, {rules::CARD_DIAMOND_4}, true);
     posing[0] = 0x55; // another user's id on the own chair
     const std::vector<Refusal> refusals = {
-        {"the first lead without the diamond four", &leader, game::kPlayCards,
-         leader.Action(first, false, {other}, true), game::kAckPlayRejected, {rules::CARD_DIAMOND_4}},
-        {"a card another chair holds", &leader, game::kPlayCards, leader.Action(first, false, {foreign}, true),
-         game::kAckPlayRejected, {rules::CARD_DIAMOND_4}},
-        {"a count past the record", &leader, game::kPlayCards, tooMany, game::kAckPlayRejected,
+        {"the first lead without the diamond four",
+         &leader,
+         game::kPlayCards,
+         leader.Action(first, false, {other}, true),
+         game::kAckPlayRejected,
+         {rules::CARD_DIAMOND_4}},
+        {"a card another chair holds",
+         &leader,
+         game::kPlayCards,
+         leader.Action(first, false, {foreign}, true),
+         game::kAckPlayRejected,
+         {rules::CARD_DIAMOND_4}},
+        {"a count past the record",
+         &leader,
+         game::kPlayCards,
+         tooMany,
+         game::kAckPlayRejected,
          {rules::CARD_DIAMOND_4}},
         {"a pass on a free lead", &leader, game::kPass, leader.Action(first, false, {}, false), game::kAckFailed, {}},
-        {"out of turn", &At(second), game::kPlayCards,
+        {"out of turn",
+         &At(second),
+         game::kPlayCards,
          At(second).Action(second, false, {hands[static_cast<std::size_t>(second)].front()}, true),
-         game::kAckFailed, {}},
-        {"for another chair as if his own", &At(second), game::kPlayCards,
-         At(second).Action(first, false, {rules::CARD_DIAMOND_4}, true), game::kAckFailed, {}},
+         game::kAckFailed,
+         {}},
+        {"for another chair as if his own",
+         &At(second),
+         game::kPlayCards,
+         At(second).Action(first, false, {rules::CARD_DIAMOND_4}, true),
+         game::kAckFailed,
+         {}},
         {"under another user's id", &leader, game::kPlayCards, posing, game::kAckFailed, {}},
     };
     for (const Refusal& r : refusals) {
@@ -292,8 +302,7 @@ TEST_F(GameTableTest, PlaysThatTheTableRefuses)
     EXPECT_EQ(Word(pass->data, 24), 0);
 }
 
-TEST_F(GameTableTest, OthersActForAChairWhoseTimeRanOutOrWhosePlayerIsAway)
-{
+TEST_F(GameTableTest, OthersActForAChairWhoseTimeRanOutOrWhosePlayerIsAway) {
     tools::GameTableConfig config;
     config.robots = false;
     config.actForMs = 0;
@@ -345,8 +354,7 @@ TEST_F(GameTableTest, OthersActForAChairWhoseTimeRanOutOrWhosePlayerIsAway)
     }
 }
 
-TEST_F(GameTableTest, TheBankerChoosesOnceAndOnlookersSeeWhatThePlayerAllows)
-{
+TEST_F(GameTableTest, TheBankerChoosesOnceAndOnlookersSeeWhatThePlayerAllows) {
     tools::GameTableConfig config;
     config.robots = false;
     StartServer(config);
@@ -404,8 +412,7 @@ TEST_F(GameTableTest, TheBankerChoosesOnceAndOnlookersSeeWhatThePlayerAllows)
     EXPECT_EQ(Cards(data.data, 124, 13), host->GetHeldCards(2));
 }
 
-TEST_F(GameTableTest, LeaveRequestsGoToTheOtherPlayersAndEveryOneMustAgree)
-{
+TEST_F(GameTableTest, LeaveRequestsGoToTheOtherPlayersAndEveryOneMustAgree) {
     tools::GameTableConfig config;
     config.robots = false;
     StartServer(config);
@@ -457,8 +464,7 @@ TEST_F(GameTableTest, LeaveRequestsGoToTheOtherPlayersAndEveryOneMustAgree)
     EXPECT_TRUE(At(0).NoneComes(game::kNtfQuitTable, 200)) << "a refusal ends the request";
 }
 
-TEST_F(GameTableTest, RobotsLetAPlayerGoAndTheStartUpRequestsStillWork)
-{
+TEST_F(GameTableTest, RobotsLetAPlayerGoAndTheStartUpRequestsStillWork) {
     tools::GameTableConfig config;
     config.startup.optionsA = 1 << 14;
     StartServer(config);
@@ -485,8 +491,7 @@ TEST_F(GameTableTest, RobotsLetAPlayerGoAndTheStartUpRequestsStillWork)
     EXPECT_TRUE(me.Next(game::kNtfQuitTable));
 }
 
-TEST_F(GameTableTest, ChatAndCallsReachEverybodyElseUnderTheSendersId)
-{
+TEST_F(GameTableTest, ChatAndCallsReachEverybodyElseUnderTheSendersId) {
     tools::GameTableConfig config;
     config.robots = false;
     StartServer(config);
@@ -516,8 +521,7 @@ TEST_F(GameTableTest, ChatAndCallsReachEverybodyElseUnderTheSendersId)
 } // namespace
 
 // What a room sets for its hands, and the refusals a test lays down, reach the client as configured.
-TEST_F(GameTableTest, TheRoomsNumbersAndTheConfiguredRefusalsReachTheClient)
-{
+TEST_F(GameTableTest, TheRoomsNumbersAndTheConfiguredRefusalsReachTheClient) {
     tools::GameTableConfig config;
     config.seed = 11; // chair 2 leads with the diamond four
     config.turnSeconds = 33;
@@ -567,8 +571,7 @@ TEST_F(GameTableTest, TheRoomsNumbersAndTheConfiguredRefusalsReachTheClient)
     EXPECT_EQ(rejected, 2);
 }
 
-TEST_F(GameTableTest, PlayersOfAnAutoReadyRoomAreDealtWithoutPressingStart)
-{
+TEST_F(GameTableTest, PlayersOfAnAutoReadyRoomAreDealtWithoutPressingStart) {
     tools::GameTableConfig config;
     config.autoReady = true;
     StartServer(config);
@@ -579,8 +582,7 @@ TEST_F(GameTableTest, PlayersOfAnAutoReadyRoomAreDealtWithoutPressingStart)
 
 // A connection cut as by the network leaves the chair offline; its offline time-outs are counted and the
 // configured number of them goes unheeded before the server moves the game on.
-TEST_F(GameTableTest, ACutConnectionLeavesItsChairOfflineUntilEnoughOfflineTimeOutsCame)
-{
+TEST_F(GameTableTest, ACutConnectionLeavesItsChairOfflineUntilEnoughOfflineTimeOutsCame) {
     tools::GameTableConfig config;
     config.robots = false;
     config.offlineTimeoutsIgnored = 2;

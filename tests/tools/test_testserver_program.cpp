@@ -3,9 +3,9 @@
 #include "support_connection.h"
 #include "support_table_client.h"
 
-#include "tools/testserver/core/GameCodes.h"
-#include "tests/support/ProgramRun.h"
 #include "rules/Cards.h"
+#include "tests/support/ProgramRun.h"
+#include "tools/testserver/core/GameCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,7 @@ namespace {
 // The program started with `args`, listening on a port of its own choosing.
 class ServerProgram {
 public:
-    explicit ServerProgram(std::vector<std::string> args)
-    {
+    explicit ServerProgram(std::vector<std::string> args) {
         const std::string program = std::string(KMQT_BINARY_DIR) + "/tools/testserver/testserver";
         args.insert(args.begin(), {program, "--port", "0"});
         std::vector<char*> argv;
@@ -49,8 +48,7 @@ public:
         if (m_pid != -1 && std::fgets(line, sizeof line, m_lines) != nullptr)
             std::sscanf(line, "testserver listening on 127.0.0.1:%u", &m_port);
     }
-    ~ServerProgram()
-    {
+    ~ServerProgram() {
         if (m_pid != -1)
             Stop();
         if (m_lines != nullptr)
@@ -58,8 +56,7 @@ public:
     }
     std::uint16_t Port() const { return static_cast<std::uint16_t>(m_port); }
     // The exit status after SIGTERM.
-    int Stop()
-    {
+    int Stop() {
         ::kill(m_pid, SIGTERM);
         int status = 0;
         const pid_t ended = ::waitpid(m_pid, &status, 0);
@@ -76,16 +73,14 @@ private:
 } // namespace
 
 // The client at the table, ready: the deal it gets.
-std::optional<conntest::Posted> EnterAndStart(tabletest::TableClient& me)
-{
+std::optional<conntest::Posted> EnterAndStart(tabletest::TableClient& me) {
     if (me.Enter().code != tools::game::kAckEnterOk)
         return std::nullopt;
     me.Start();
     return me.Next(tools::game::kNtfGameStart);
 }
 
-TEST(TestServerProgram, EchoesRequestsAndStopsOnSignal)
-{
+TEST(TestServerProgram, EchoesRequestsAndStopsOnSignal) {
     ServerProgram server({});
     ASSERT_NE(server.Port(), 0);
 
@@ -101,8 +96,7 @@ TEST(TestServerProgram, EchoesRequestsAndStopsOnSignal)
     EXPECT_EQ(server.Stop(), 0);
 }
 
-TEST(TestServerProgram, ServesTheCardTableWithRobots)
-{
+TEST(TestServerProgram, ServesTheCardTableWithRobots) {
     ServerProgram server({"--table", "--seed", "11"});
     ASSERT_NE(server.Port(), 0);
     tabletest::TableClient me(server.Port(), 1234, 2);
@@ -114,8 +108,7 @@ TEST(TestServerProgram, ServesTheCardTableWithRobots)
     EXPECT_EQ(server.Stop(), 0);
 }
 
-TEST(TestServerProgram, TheCommandLineSetsTheRoomsNumbers)
-{
+TEST(TestServerProgram, TheCommandLineSetsTheRoomsNumbers) {
     ServerProgram server({"--table", "--seed", "11", "--turn-seconds", "33", "--timeouts", "1", "--hosted",
                           "--hosted-seconds", "45", "--reject", "none"});
     ASSERT_NE(server.Port(), 0);
@@ -133,8 +126,7 @@ TEST(TestServerProgram, TheCommandLineSetsTheRoomsNumbers)
     EXPECT_EQ(server.Stop(), 0);
 }
 
-TEST(TestServerProgram, RefusesNumbersItCannotUse)
-{
+TEST(TestServerProgram, RefusesNumbersItCannotUse) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--timeouts", "-1"}, {"--turn-seconds", "x"}, {"--reject", "some"}, {"--port", "70000"}}) {
         std::vector<std::string> command{KMQT_BINARY_DIR "/tools/testserver/testserver"};

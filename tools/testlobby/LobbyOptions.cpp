@@ -29,13 +29,13 @@ std::optional<LobbyOptions> ParseLobbyOptions(const std::vector<std::string>& ar
     int timeout = 0;
     int closeAfter = 0;
     const std::map<std::string, int*> numbers = {
-        {"--user", &o.userId},       {"--table", &o.tableNo},        {"--chair", &o.chair},
-        {"--lookon", &o.lookOn},     {"--game", &o.gameId},          {"--room", &o.roomId},
-        {"--port", &o.port},         {"--options-a", &o.optionsA},   {"--options-b", &o.optionsB},
-        {"--data-chair", &dataChair}, {"--timeout", &timeout},     {"--close-after-table", &closeAfter},
+        {"--user", &o.userId},        {"--table", &o.tableNo},      {"--chair", &o.chair},
+        {"--lookon", &o.lookOn},      {"--game", &o.gameId},        {"--room", &o.roomId},
+        {"--port", &o.port},          {"--options-a", &o.optionsA}, {"--options-b", &o.optionsB},
+        {"--data-chair", &dataChair}, {"--timeout", &timeout},      {"--close-after-table", &closeAfter},
     };
     const std::map<std::string, std::string*> texts = {
-        {"--client", &o.client}, {"--host", &o.host}, {"--title", &o.title},
+        {"--client", &o.client},      {"--host", &o.host},   {"--title", &o.title},
         {"--key-ini", &o.keyIniPath}, {"--log", &o.logPath},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {

@@ -9,8 +9,8 @@
 namespace tools {
 
 struct LobbyOptions {
-    std::string client;     // the program to start
-    std::string logPath;    // also log here, when set
+    std::string client; // the program to start
+    std::string logPath; // also log here, when set
     std::string keyIniPath; // the INI holding the lobby key; the built-in key without one
     int gameId = 1;
     std::string host = "127.0.0.1";

@@ -34,7 +34,8 @@ TablePeople PeopleAt(const LobbyOptions& o) {
         if (chair == ownChair && !o.lookOn)
             people.players.push_back(Player(o.userId, chair, o.tableNo, 0, "本人"));
         else
-            people.players.push_back(Player(o.userId + 100 + chair, chair, o.tableNo, 0, "玩家" + std::to_string(chair)));
+            people.players.push_back(
+                Player(o.userId + 100 + chair, chair, o.tableNo, 0, "玩家" + std::to_string(chair)));
     }
     if (o.lookOn)
         people.onlookers.push_back(Player(o.userId, ownChair, o.tableNo, 1, "本人"));

@@ -121,9 +121,9 @@ private:
         CopyData data{framework::LobbyReportKind(report), {}};
         framework::AppendRecord(data.bytes, report);
         LRESULT answer = 0;
-        const bool sent = IsWindow(m_seat.lobbyWnd) &&
-                          SendMessageTimeout(m_seat.lobbyWnd, WM_COPYDATA, ToWParam(GetSafeHwnd()), 0,
-                                             MakeBlock<CopyData>(std::move(data)), 5000, &answer);
+        const bool sent =
+            IsWindow(m_seat.lobbyWnd) && SendMessageTimeout(m_seat.lobbyWnd, WM_COPYDATA, ToWParam(GetSafeHwnd()), 0,
+                                                            MakeBlock<CopyData>(std::move(data)), 5000, &answer);
         Say(std::string("report ") + (sent ? "answered " + std::to_string(answer) : "not delivered"));
     }
 
@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
     }
     MainWindow window(seat);
     LRESULT answer = 0;
-    const bool attached = SendMessageTimeout(seat.lobbyWnd, framework::kWmGameLobbyAttach, ToWParam(window.GetSafeHwnd()),
-                                             seat.tableNo, nullptr, 5000, &answer);
+    const bool attached = SendMessageTimeout(seat.lobbyWnd, framework::kWmGameLobbyAttach,
+                                             ToWParam(window.GetSafeHwnd()), seat.tableNo, nullptr, 5000, &answer);
     Say(std::string("attach ") + (attached ? "answered " + std::to_string(answer) : "not answered"));
     SetTimer(window.GetSafeHwnd(), kLobbyWatch, 100);
     QTimer::singleShot(20000, &app, [] {

@@ -16,8 +16,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
-#include <deque>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -53,8 +53,8 @@ private:
 
 std::string Describe(const platform::LinkMessage& m) {
     std::ostringstream text;
-    text << "received message 0x" << std::hex << m.message << std::dec << " window=" << m.hwnd
-         << " wParam=" << m.wParam << " lParam=" << m.lParam;
+    text << "received message 0x" << std::hex << m.message << std::dec << " window=" << m.hwnd << " wParam=" << m.wParam
+         << " lParam=" << m.lParam;
     if (m.copyData) {
         text << " kind=" << m.copyData->kind << " length=" << m.copyData->bytes.size();
         if (const auto report = framework::ReadRecord<framework::LobbyReport>(m.copyData->bytes);
@@ -133,9 +133,9 @@ bool AnswerUntilReported(const tools::LobbyOptions& options, ClientState& state,
             log.Line("no player with user id " + std::to_string(userId));
             continue;
         }
-        platform::LinkMessage message{*state.mainWnd, kWmCopyData, lobbyWnd, 0,
-                                      platform::LinkCopyData{framework::LOBBY_DATA_PLAYER_INFO,
-                                                             framework::EncipherLobbyData(key, *details)}};
+        platform::LinkMessage message{
+            *state.mainWnd, kWmCopyData, lobbyWnd, 0,
+            platform::LinkCopyData{framework::LOBBY_DATA_PLAYER_INFO, framework::EncipherLobbyData(key, *details)}};
         const auto answer = peer.Send(message, kSendTimeoutMs);
         log.Line("sent the details of user " + std::to_string(userId) + ", answer " +
                  (answer ? std::to_string(*answer) : std::string("none")));
@@ -194,12 +194,12 @@ int Run(const tools::LobbyOptions& options, Log& log) {
         log.Line("the client did not attach");
         result = 1;
     } else {
-        const auto key = options.keyIniPath.empty() ? framework::DefaultLobbyKey()
-                                                    : framework::LoadLobbyKey(options.keyIniPath);
+        const auto key =
+            options.keyIniPath.empty() ? framework::DefaultLobbyKey() : framework::LoadLobbyKey(options.keyIniPath);
         const auto plain = tools::BuildTablePayload(options);
-        platform::LinkMessage table{*state.mainWnd, kWmCopyData, listener->lobbyWnd, 0,
-                                    platform::LinkCopyData{framework::LOBBY_DATA_TABLE,
-                                                           framework::EncipherLobbyData(key, plain)}};
+        platform::LinkMessage table{
+            *state.mainWnd, kWmCopyData, listener->lobbyWnd, 0,
+            platform::LinkCopyData{framework::LOBBY_DATA_TABLE, framework::EncipherLobbyData(key, plain)}};
         const auto answer = peer->Send(table, kSendTimeoutMs);
         log.Line("sent the table data (" + std::to_string(plain.size()) + " bytes), answer " +
                  (answer ? std::to_string(*answer) : std::string("none")));

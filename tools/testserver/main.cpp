@@ -56,8 +56,7 @@ const std::map<std::string, void (*)(tools::GameTableConfig&, int)> kNumbers = {
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     unsigned long port = 0;
     bool plain = false;
     bool table = false;

@@ -3,9 +3,8 @@
 namespace tools::script {
 
 ServerStep ServeGameTable(CGameTableHost& host) {
-    return Session([&host](CServerSession& session, const std::function<bool()>& stopping) {
-        host.Serve(session, stopping);
-    });
+    return Session(
+        [&host](CServerSession& session, const std::function<bool()>& stopping) { host.Serve(session, stopping); });
 }
 
 ServerScript GameTableScript(CGameTableHost& host) {

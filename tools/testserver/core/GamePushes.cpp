@@ -44,11 +44,8 @@ Bytes PlayPush(const TurnPush& turn, std::span<const int> cards) {
 }
 
 Bytes PassPush(const TurnPush& turn) {
-    return Record(40, {{0, turn.userId},
-                       {1, turn.chair},
-                       {2, turn.nextChair},
-                       {3, turn.freeLead},
-                       {6, turn.bySystem ? 1 : 0}});
+    return Record(
+        40, {{0, turn.userId}, {1, turn.chair}, {2, turn.nextChair}, {3, turn.freeLead}, {6, turn.bySystem ? 1 : 0}});
 }
 
 Bytes ReadyPush(std::int32_t userId, std::int32_t roomId, std::int32_t tableNo, int chair) {

@@ -35,7 +35,7 @@ struct TableRequest {
     std::uint32_t code = 0;
     int chair = -1; // the chair the request names (plays, passes, time-outs), else -1
     std::vector<int> cards; // a play's cards
-    bool rejected = false;  // refused by one of the configured rejections
+    bool rejected = false; // refused by one of the configured rejections
 };
 
 struct GameTableConfig {

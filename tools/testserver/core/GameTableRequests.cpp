@@ -54,8 +54,11 @@ void CGameTableHost::Dispatch(CServerSession& session, Member*& member, const Cl
             session.Reply(request.messageId, answer->code, answer->data);
         return;
     }
-    TableRequest seen{member->userId, request.code,
-                      request.data.size() >= game::action::kForOther ? Word(request, game::action::kChair) : -1, {}, false};
+    TableRequest seen{member->userId,
+                      request.code,
+                      request.data.size() >= game::action::kForOther ? Word(request, game::action::kChair) : -1,
+                      {},
+                      false};
     if (request.code == game::kPlayCards)
         seen.cards = PlayedCards(request).value_or(std::vector<int>{});
     m_requests.push_back(std::move(seen));

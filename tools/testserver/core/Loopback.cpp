@@ -9,8 +9,7 @@ namespace tools {
 
 namespace {
 
-sockaddr_in LoopbackAddress(std::uint16_t port)
-{
+sockaddr_in LoopbackAddress(std::uint16_t port) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -20,8 +19,7 @@ sockaddr_in LoopbackAddress(std::uint16_t port)
 
 } // namespace
 
-int ListenOnLoopback(std::uint16_t port, int backlog, std::uint16_t* bound)
-{
+int ListenOnLoopback(std::uint16_t port, int backlog, std::uint16_t* bound) {
     const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (listener == -1) {
         return -1;
@@ -42,8 +40,7 @@ int ListenOnLoopback(std::uint16_t port, int backlog, std::uint16_t* bound)
     return listener;
 }
 
-int ConnectToLoopback(std::uint16_t port)
-{
+int ConnectToLoopback(std::uint16_t port) {
     const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_in address = LoopbackAddress(port);
     if (socket == -1 || ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {

@@ -13,8 +13,8 @@ namespace tools {
 // This game's table as the server runs it: the rules' check of a play against the table, open to the server.
 class CServerMainTable : public rules::CMainTable {
 public:
-    using rules::CMainTable::CMainTable;
     using rules::CMainTable::CheckPlayAgainstTable;
+    using rules::CMainTable::CMainTable;
 };
 
 // The ids the chair plays, none to pass. On a free lead it always plays: the lead card, which is the four of

@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace tools {
@@ -20,18 +20,16 @@ namespace tools {
 namespace {
 
 // The server is a program of its own: it keeps real time even when a test drives the client's clock.
-std::uint32_t Now()
-{
-    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
+std::uint32_t Now() {
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
 }
 
 } // namespace
 
 CServerSession::CServerSession(int socket, const net::CodecSettings& codec, bool withCrc)
-    : m_socket(socket), m_withCrc(withCrc)
-{
+    : m_socket(socket), m_withCrc(withCrc) {
     m_context.socket = socket;
     m_context.codec = codec;
     // A server sends its pushes back to back; none may wait for the client's delayed acknowledgement.
@@ -39,13 +37,11 @@ CServerSession::CServerSession(int socket, const net::CodecSettings& codec, bool
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
 }
 
-CServerSession::~CServerSession()
-{
+CServerSession::~CServerSession() {
     Close();
 }
 
-bool CServerSession::ReadSome(std::uint32_t timeoutMs)
-{
+bool CServerSession::ReadSome(std::uint32_t timeoutMs) {
     if (m_socket == -1 || m_clientClosed) {
         return false;
     }
@@ -64,8 +60,7 @@ bool CServerSession::ReadSome(std::uint32_t timeoutMs)
     return true;
 }
 
-bool CServerSession::ReadGreeting(std::uint32_t timeoutMs, Bytes* received)
-{
+bool CServerSession::ReadGreeting(std::uint32_t timeoutMs, Bytes* received) {
     // The greeting is no frame: read exactly its bytes, so that the first frame starts the frame stream.
     Bytes greeting(kGreetingSize);
     std::size_t got = 0;
@@ -97,8 +92,7 @@ bool CServerSession::ReadGreeting(std::uint32_t timeoutMs, Bytes* received)
     return true;
 }
 
-std::optional<ClientRequest> CServerSession::ReadRequest(std::uint32_t timeoutMs)
-{
+std::optional<ClientRequest> CServerSession::ReadRequest(std::uint32_t timeoutMs) {
     const std::uint32_t start = Now();
     for (;;) {
         if (m_nextReady < m_ready.size()) {
@@ -140,8 +134,7 @@ std::optional<ClientRequest> CServerSession::ReadRequest(std::uint32_t timeoutMs
 }
 
 Bytes CServerSession::BuildMessageFrames(std::int32_t kind, std::int32_t messageId, std::uint32_t code,
-                                         const Bytes& data)
-{
+                                         const Bytes& data) {
     const net::MessageRecord record(code, data.data(), static_cast<std::uint32_t>(data.size()));
     net::CByteBuffer encoded;
     net::CByteBuffer pieces;
@@ -167,18 +160,15 @@ Bytes CServerSession::BuildMessageFrames(std::int32_t kind, std::int32_t message
     return Bytes(frames.GetData(), frames.GetData() + frames.GetSize());
 }
 
-bool CServerSession::Reply(std::int32_t messageId, std::uint32_t code, const Bytes& data)
-{
+bool CServerSession::Reply(std::int32_t messageId, std::uint32_t code, const Bytes& data) {
     return SendBytes(BuildMessageFrames(net::kFragmentReply, messageId, code, data));
 }
 
-bool CServerSession::Push(std::uint32_t code, const Bytes& data)
-{
+bool CServerSession::Push(std::uint32_t code, const Bytes& data) {
     return SendBytes(BuildMessageFrames(net::kFragmentRequest, ++m_pushIds, code, data));
 }
 
-bool CServerSession::SendBytes(const Bytes& bytes)
-{
+bool CServerSession::SendBytes(const Bytes& bytes) {
     if (m_socket == -1 || bytes.empty()) {
         return false;
     }
@@ -196,8 +186,7 @@ bool CServerSession::SendBytes(const Bytes& bytes)
     return true;
 }
 
-void CServerSession::Close()
-{
+void CServerSession::Close() {
     if (m_socket != -1) {
         ::shutdown(m_socket, SHUT_RDWR);
         ::close(m_socket);
@@ -205,8 +194,7 @@ void CServerSession::Close()
     }
 }
 
-void CServerSession::Drop()
-{
+void CServerSession::Drop() {
     if (m_socket != -1) {
         const linger abortive{1, 0};
         ::setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
@@ -215,8 +203,7 @@ void CServerSession::Drop()
     }
 }
 
-bool CServerSession::WaitClientClosed(std::uint32_t timeoutMs)
-{
+bool CServerSession::WaitClientClosed(std::uint32_t timeoutMs) {
     const std::uint32_t start = Now();
     // After our own close there is no client end left to wait for.
     while (!m_clientClosed && m_socket != -1) {

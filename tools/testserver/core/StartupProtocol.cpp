@@ -52,8 +52,7 @@ std::optional<ServerAnswer> AnswerStartupRequest(const StartupConfig& config, co
     case startup::kEnterGame:
         return ServerAnswer{config.enterReply, config.enterReply == startup::kAckEnterOk ? config.gameData : Bytes{}};
     case startup::kGameRunning:
-        return ServerAnswer{config.gameRunning ? startup::kAckGameRunning : startup::kAckOk,
-                            IntBytes(config.optionsA)};
+        return ServerAnswer{config.gameRunning ? startup::kAckGameRunning : startup::kAckOk, IntBytes(config.optionsA)};
     case startup::kGameData:
         return ServerAnswer{startup::kAckOk, config.gameData};
     case startup::kLeaveRandomTable:
@@ -68,9 +67,8 @@ std::optional<ServerAnswer> AnswerStartupRequest(const StartupConfig& config, co
 namespace script {
 
 ServerStep ServeStartup(StartupConfig config) {
-    return Handle([config = std::move(config)](const ClientRequest& request) {
-        return AnswerStartupRequest(config, request);
-    });
+    return Handle(
+        [config = std::move(config)](const ClientRequest& request) { return AnswerStartupRequest(config, request); });
 }
 
 ServerScript StartupScript(StartupConfig config) {

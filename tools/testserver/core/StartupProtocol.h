@@ -27,11 +27,11 @@ inline constexpr std::uint32_t kAckWaitRandom = 210085;
 } // namespace startup
 
 enum class VersionAnswer : std::uint8_t {
-    Current,    // the client's own version
+    Current, // the client's own version
     NewerMinor, // the same major version, the next minor one
     NewerMajor, // the next major version
-    Busy,       // a reply without the version words
-    Silence,    // no reply at all
+    Busy, // a reply without the version words
+    Silence, // no reply at all
 };
 
 struct StartupConfig {

@@ -13,70 +13,57 @@ namespace tools {
 
 namespace script {
 
-ServerStep ExpectGreeting(std::uint32_t timeoutMs)
-{
+ServerStep ExpectGreeting(std::uint32_t timeoutMs) {
     return {ServerStep::Kind::ExpectGreeting, 0, {}, timeoutMs, {}};
 }
 
-ServerStep ExpectRequest(std::uint32_t code, std::uint32_t timeoutMs)
-{
+ServerStep ExpectRequest(std::uint32_t code, std::uint32_t timeoutMs) {
     return {ServerStep::Kind::ExpectRequest, code, {}, timeoutMs, {}};
 }
 
-ServerStep Reply(std::uint32_t code, Bytes data)
-{
+ServerStep Reply(std::uint32_t code, Bytes data) {
     return {ServerStep::Kind::Reply, code, std::move(data), 0, {}};
 }
 
-ServerStep Push(std::uint32_t code, Bytes data)
-{
+ServerStep Push(std::uint32_t code, Bytes data) {
     return {ServerStep::Kind::Push, code, std::move(data), 0, {}};
 }
 
-ServerStep Delay(std::uint32_t ms)
-{
+ServerStep Delay(std::uint32_t ms) {
     return {ServerStep::Kind::Delay, 0, {}, ms, {}};
 }
 
-ServerStep SendBytes(Bytes bytes)
-{
+ServerStep SendBytes(Bytes bytes) {
     return {ServerStep::Kind::SendBytes, 0, std::move(bytes), 0, {}};
 }
 
-ServerStep SendBuilt(std::function<Bytes(CServerSession&, const ClientRequest*)> build)
-{
+ServerStep SendBuilt(std::function<Bytes(CServerSession&, const ClientRequest*)> build) {
     return {ServerStep::Kind::SendBytes, 0, {}, 0, std::move(build)};
 }
 
-ServerStep Drop()
-{
+ServerStep Drop() {
     return {ServerStep::Kind::Drop, 0, {}, 0, {}};
 }
 
-ServerStep Close()
-{
+ServerStep Close() {
     return {ServerStep::Kind::Close, 0, {}, 0, {}};
 }
 
-ServerStep WaitClientClose(std::uint32_t timeoutMs)
-{
+ServerStep WaitClientClose(std::uint32_t timeoutMs) {
     return {ServerStep::Kind::WaitClientClose, 0, {}, timeoutMs, {}};
 }
 
-ServerStep Serve()
-{
+ServerStep Serve() {
     return {ServerStep::Kind::Serve, 0, {}, 0, {}};
 }
 
-ServerStep Handle(std::function<std::optional<ServerAnswer>(const ClientRequest&)> handler)
-{
+ServerStep Handle(std::function<std::optional<ServerAnswer>(const ClientRequest&)> handler) {
     ServerStep step{ServerStep::Kind::Handle, 0, {}, 0, {}};
     step.handler = std::move(handler);
     return step;
 }
 
-ServerStep Session(std::function<void(CServerSession&, const std::function<bool()>& stopping)> run)
-{
+ServerStep Session(std::function<void(CServerSession&, const std::function<bool()>& stopping)> run) {
     ServerStep step{ServerStep::Kind::Session, 0, {}, 0, {}};
     step.session = std::move(run);
     return step;
@@ -86,13 +73,11 @@ ServerStep Session(std::function<void(CServerSession&, const std::function<bool(
 
 CTestServer::CTestServer(const net::CodecSettings& codec, bool withCrc) : m_codec(codec), m_withCrc(withCrc) {}
 
-CTestServer::~CTestServer()
-{
+CTestServer::~CTestServer() {
     Stop();
 }
 
-bool CTestServer::Start(std::uint16_t port)
-{
+bool CTestServer::Start(std::uint16_t port) {
     m_listener = ListenOnLoopback(port, 16, &m_port);
     m_wake = ::eventfd(0, EFD_CLOEXEC);
     if (m_listener == -1 || m_wake == -1) {
@@ -102,8 +87,7 @@ bool CTestServer::Start(std::uint16_t port)
     return true;
 }
 
-void CTestServer::Stop()
-{
+void CTestServer::Stop() {
     m_stopping = true;
     if (m_wake != -1) {
         const std::uint64_t one = 1;
@@ -128,46 +112,39 @@ void CTestServer::Stop()
     }
 }
 
-void CTestServer::AddScript(ServerScript script)
-{
+void CTestServer::AddScript(ServerScript script) {
     std::lock_guard lock(m_lock);
     m_scripts.push_back(std::move(script));
     ++m_scriptsAdded;
 }
 
-void CTestServer::SetDefaultScript(ServerScript script)
-{
+void CTestServer::SetDefaultScript(ServerScript script) {
     std::lock_guard lock(m_lock);
     m_default = std::move(script);
 }
 
-bool CTestServer::WaitDone(std::uint32_t timeoutMs)
-{
+bool CTestServer::WaitDone(std::uint32_t timeoutMs) {
     std::unique_lock lock(m_lock);
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                               [this] { return m_scriptsDone >= m_scriptsAdded; });
 }
 
-std::vector<std::string> CTestServer::Failures() const
-{
+std::vector<std::string> CTestServer::Failures() const {
     std::lock_guard lock(m_lock);
     return m_failures;
 }
 
-std::vector<ClientRequest> CTestServer::Requests() const
-{
+std::vector<ClientRequest> CTestServer::Requests() const {
     std::lock_guard lock(m_lock);
     return m_requests;
 }
 
-void CTestServer::Fail(std::string what)
-{
+void CTestServer::Fail(std::string what) {
     std::lock_guard lock(m_lock);
     m_failures.push_back(std::move(what));
 }
 
-void CTestServer::AcceptLoop()
-{
+void CTestServer::AcceptLoop() {
     while (!m_stopping) {
         pollfd entries[2] = {{m_wake, POLLIN, 0}, {m_listener, POLLIN, 0}};
         if (::poll(entries, 2, -1) <= 0 || entries[0].revents != 0) {
@@ -192,14 +169,12 @@ void CTestServer::AcceptLoop()
             ::close(socket);
             continue;
         }
-        m_sessions.emplace_back([this, socket, script = std::move(*script)]() mutable {
-            RunScript(socket, std::move(script));
-        });
+        m_sessions.emplace_back(
+            [this, socket, script = std::move(*script)]() mutable { RunScript(socket, std::move(script)); });
     }
 }
 
-bool CTestServer::Pause(std::uint32_t ms)
-{
+bool CTestServer::Pause(std::uint32_t ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!m_stopping && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min<std::uint32_t>(ms, 5)));
@@ -207,8 +182,7 @@ bool CTestServer::Pause(std::uint32_t ms)
     return !m_stopping;
 }
 
-void CTestServer::RunScript(int socket, ServerScript script)
-{
+void CTestServer::RunScript(int socket, ServerScript script) {
     {
         CServerSession session(socket, m_codec, m_withCrc);
         std::optional<ClientRequest> last;
@@ -223,8 +197,7 @@ void CTestServer::RunScript(int socket, ServerScript script)
     m_changed.notify_all();
 }
 
-bool CTestServer::RunStep(CServerSession& session, const ServerStep& step, std::optional<ClientRequest>& last)
-{
+bool CTestServer::RunStep(CServerSession& session, const ServerStep& step, std::optional<ClientRequest>& last) {
     switch (step.kind) {
     case ServerStep::Kind::ExpectGreeting: {
         Bytes received;

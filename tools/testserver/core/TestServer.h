@@ -40,8 +40,8 @@ struct ServerStep {
     };
     Kind kind = Kind::Delay;
     std::uint32_t code = 0; // ExpectRequest: the code wanted (0: any); Reply, Push: the code sent
-    Bytes data;             // Reply, Push: the data; SendBytes: the bytes when `build` is empty
-    std::uint32_t ms = 0;   // Delay: its length; Expect…, WaitClientClose: the time-out
+    Bytes data; // Reply, Push: the data; SendBytes: the bytes when `build` is empty
+    std::uint32_t ms = 0; // Delay: its length; Expect…, WaitClientClose: the time-out
     // SendBytes: builds the bytes when the step runs, from the session and the last request read (null
     // before the first), so that a test can break frames made for this connection.
     std::function<Bytes(CServerSession&, const ClientRequest*)> build;
