@@ -5,7 +5,7 @@
 // the chat pane can't be made.
 
 #include "framework/GameChatView.h"
-#include "framework/WireRecord.h"
+#include "framework/core/WireRecord.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "client/MainApp.h"
 
 #include "client/MainFrame.h"
-#include "framework/LobbyArgs.h"
 #include "framework/Sounds.h"
+#include "framework/core/LobbyArgs.h"
 #include "net/EventLog.h"
 #include "platform/ui/LobbyLink.h"
 #include "platform/ui/MessageReceiver.h"

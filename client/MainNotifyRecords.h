@@ -3,7 +3,7 @@
 // every word the record takes; chairs outside the table and card ids that are no cards drop the push, and
 // card counts never promise more cards than a hand holds or than the data carries. The table code then works on whole, valid records.
 
-#include "framework/WireRecord.h"
+#include "framework/core/WireRecord.h"
 #include "rules/Cards.h"
 
 #include <cstdint>

@@ -3,9 +3,9 @@
 #include "framework/GameApp.h"
 #include "framework/GameChatView.h"
 #include "framework/GameSkin.h"
-#include "framework/LobbyRecords.h"
 #include "framework/Sounds.h"
 #include "framework/TextUtils.h"
+#include "framework/core/LobbyRecords.h"
 #include "resources/LookOnRequestDialog.h"
 #include "resources/PlayerInfoDialog.h"
 

@@ -4,7 +4,7 @@
 // lobby to send the record again; "关闭" and Escape only hide it, so the frame can show it again for the
 // next record.
 
-#include "framework/PlayerInfo.h"
+#include "framework/core/PlayerInfo.h"
 
 #include "platform/ui/MessageReceiver.h"
 

@@ -4,7 +4,7 @@
 
 #include "framework/GameApp.h"
 #include "framework/GameTableView.h"
-#include "framework/PlayerTables.h"
+#include "framework/core/PlayerTables.h"
 #include "platform/core/FontNames.h"
 #include "platform/ui/Resources.h"
 #include "rules/Cards.h"

@@ -7,10 +7,10 @@
 // It never names the game's classes: the connection, the push dispatcher, the skin manager, the frame and
 // the game-data block are reached through virtual getters whose defaults give nothing.
 
-#include "framework/LobbyArgs.h"
-#include "framework/LobbyRecords.h"
-#include "framework/PlayerTables.h"
 #include "framework/PortraitLists.h"
+#include "framework/core/LobbyArgs.h"
+#include "framework/core/LobbyRecords.h"
+#include "framework/core/PlayerTables.h"
 #include "platform/ui/WindowTypes.h"
 
 #include <cstdint>

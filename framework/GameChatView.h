@@ -8,8 +8,8 @@
 
 #include "framework/CommMessages.h"
 #include "framework/GameFormView.h"
-#include "framework/PlayerInfo.h"
 #include "framework/RequestRecords.h"
+#include "framework/core/PlayerInfo.h"
 
 #include <QFont>
 

@@ -7,10 +7,10 @@
 // or its time has run out. Pushes go to the thread named by SetNotifyThread.
 
 #include "framework/GuiRequestWait.h"
-#include "framework/PlayerInfo.h"
 #include "framework/RequestRecords.h"
 #include "framework/ThreadMessageSink.h"
-#include "framework/WireRecord.h"
+#include "framework/core/PlayerInfo.h"
+#include "framework/core/WireRecord.h"
 #include "net/PacketKey.h"
 #include "net/SocketConnection.h"
 #include "net/SyncProxySocket.h"

@@ -9,8 +9,8 @@
 // The game's frame makes the panes and hands them out through the getters; whatever the framework does
 // to a pane is skipped while its getter gives none.
 
-#include "framework/LobbyRecords.h"
-#include "framework/WireRecord.h"
+#include "framework/core/LobbyRecords.h"
+#include "framework/core/WireRecord.h"
 #include "platform/ui/MessageReceiver.h"
 #include "platform/ui/WindowTypes.h"
 

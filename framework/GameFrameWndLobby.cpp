@@ -8,7 +8,7 @@
 #include "framework/GameConnection.h"
 #include "framework/GamePlayerView.h"
 #include "framework/GameTableView.h"
-#include "framework/LobbyCipher.h"
+#include "framework/core/LobbyCipher.h"
 #include "platform/ui/Messages.h"
 
 namespace framework {

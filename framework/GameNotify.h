@@ -4,9 +4,9 @@
 // change the application's player tables and tell the frame's panes. The game derives its own dispatcher,
 // handles its codes first and passes the others on.
 
-#include "framework/LobbyRecords.h"
 #include "framework/RequestRecords.h"
-#include "framework/WireRecord.h"
+#include "framework/core/LobbyRecords.h"
+#include "framework/core/WireRecord.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 // cards pops up the look-on request.
 
 #include "framework/GameFormView.h"
-#include "framework/PlayerInfo.h"
-#include "framework/WireRecord.h"
+#include "framework/core/PlayerInfo.h"
+#include "framework/core/WireRecord.h"
 
 #include "controls/ColorRef.h"
 

@@ -4,7 +4,7 @@
 // the game's table what happened. The hooks do nothing here; the game's table view gives them meaning.
 
 #include "framework/GameFormView.h"
-#include "framework/PlayerInfo.h"
+#include "framework/core/PlayerInfo.h"
 
 #include "controls/ColorRef.h"
 

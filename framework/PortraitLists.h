@@ -3,7 +3,7 @@
 // the lobby's portrait folder; a face without a usable picture gets the default portrait.
 
 #include "controls/ColorRef.h"
-#include "framework/PlayerTables.h"
+#include "framework/core/PlayerTables.h"
 
 #include <QImage>
 

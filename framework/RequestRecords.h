@@ -2,7 +2,7 @@
 // The framework's request codes and the bodies they carry to the game server, with the replies the
 // client reads. Little-endian words at fixed offsets; texts in code page 936, NUL-ended in their fields.
 
-#include "framework/WireRecord.h"
+#include "framework/core/WireRecord.h"
 
 #include <cstddef>
 #include <cstdint>

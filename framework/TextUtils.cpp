@@ -1,6 +1,6 @@
 #include "framework/TextUtils.h"
 
-#include "framework/LobbyArgs.h"
+#include "framework/core/LobbyArgs.h"
 
 #include <array>
 #include <cctype>

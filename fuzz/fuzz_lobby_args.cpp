@@ -1,7 +1,7 @@
 // The command line comes from whoever starts the client: whatever it holds, the record is read within
 // its fields, its texts keep to their file sizes, and the record the client starts itself again with
 // reads back as the same seat with the same numbers.
-#include "framework/LobbyArgs.h"
+#include "framework/core/LobbyArgs.h"
 #include "platform/core/Cp936.h"
 
 #include <cstdint>

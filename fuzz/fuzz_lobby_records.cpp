@@ -1,7 +1,7 @@
 // The lobby's table data and the server's random-table lists arrive from outside: whatever their counts,
 // chairs and lengths say, loading them must stay within the bytes and within the tables.
-#include "framework/LobbyRecords.h"
-#include "framework/PlayerTables.h"
+#include "framework/core/LobbyRecords.h"
+#include "framework/core/PlayerTables.h"
 
 #include <cstdint>
 #include <cstdlib>

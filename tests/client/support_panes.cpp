@@ -1,6 +1,6 @@
 #include "support_panes.h"
 
-#include "framework/PlayerTables.h"
+#include "framework/core/PlayerTables.h"
 
 #include "controls/ChatRichEdit.h"
 #include "platform/core/Ini.h"

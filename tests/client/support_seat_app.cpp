@@ -1,6 +1,6 @@
 #include "support_seat_app.h"
 
-#include "framework/PlayerTables.h"
+#include "framework/core/PlayerTables.h"
 #include "platform/ui/Messages.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "support_main_app.h"
 
 #include "framework/GameFrameWnd.h"
-#include "framework/LobbyRecords.h"
+#include "framework/core/LobbyRecords.h"
 #include "net/PacketKey.h"
 #include "platform/core/Ini.h"
 #include "platform/ui/MessageReceiver.h"

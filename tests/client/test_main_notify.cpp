@@ -11,7 +11,7 @@
 #include "framework/GameFrameWnd.h"
 #include "framework/GamePlayerView.h"
 #include "framework/GameTableView.h"
-#include "framework/PlayerTables.h"
+#include "framework/core/PlayerTables.h"
 #include "platform/ui/Messages.h"
 #include "rules/RecordBytes.h"
 

@@ -6,8 +6,8 @@
 
 #include "client/PlayerInfoDlg.h"
 #include "framework/FrameworkMessages.h"
-#include "framework/LobbyRecords.h"
 #include "framework/TextUtils.h"
+#include "framework/core/LobbyRecords.h"
 #include "resources/PlayerDialog.h"
 #include "resources/PlayerInfoDialog.h"
 

@@ -10,7 +10,7 @@
 #include "framework/GameNotify.h"
 #include "framework/GamePlayerView.h"
 #include "framework/GameTableView.h"
-#include "framework/LobbyCipher.h"
+#include "framework/core/LobbyCipher.h"
 #include "tests/support/TempDir.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 
 #include "support_app.h"
 
-#include "framework/LobbyArgs.h"
+#include "framework/core/LobbyArgs.h"
 #include "platform/core/Cp936.h"
 
 #include <gtest/gtest.h>

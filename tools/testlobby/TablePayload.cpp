@@ -1,6 +1,6 @@
 #include "TablePayload.h"
 
-#include "framework/LobbyRecords.h"
+#include "framework/core/LobbyRecords.h"
 
 #include <cstring>
 #include <string>

@@ -5,9 +5,9 @@
 //
 // Exit codes: 0 the lobby's going was noticed after the attach; 2 a bad record or no link; 4 overstayed.
 
-#include "framework/LobbyCipher.h"
-#include "framework/LobbyRecords.h"
-#include "framework/PlayerTables.h"
+#include "framework/core/LobbyCipher.h"
+#include "framework/core/LobbyRecords.h"
+#include "framework/core/PlayerTables.h"
 #include "net/TextUtil.h"
 #include "platform/ui/LobbyLink.h"
 #include "platform/ui/MessageReceiver.h"

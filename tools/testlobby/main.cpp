@@ -7,8 +7,8 @@
 #include "LobbyOptions.h"
 #include "TablePayload.h"
 
-#include "framework/LobbyCipher.h"
-#include "framework/LobbyRecords.h"
+#include "framework/core/LobbyCipher.h"
+#include "framework/core/LobbyRecords.h"
 #include "platform/core/LobbyLinkPeer.h"
 
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "framework/LobbyCipher.h"
+#include "framework/core/LobbyCipher.h"
 
 #include "net/CodecFlags.h"
 #include "net/PacketEncryptor.h"

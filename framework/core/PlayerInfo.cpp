@@ -1,4 +1,4 @@
-#include "framework/PlayerInfo.h"
+#include "framework/core/PlayerInfo.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
-#include "framework/LobbyRecords.h"
-#include "framework/PlayerTables.h"
+#include "framework/core/LobbyRecords.h"
+#include "framework/core/PlayerTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "framework/WireRecord.h"
+#include "framework/core/WireRecord.h"
 
 #include "platform/core/Cp936.h"
 

@@ -2,7 +2,7 @@
 // The table data the lobby hands over, the server's random-table list, and the records the client sends
 // back to the lobby.
 
-#include "framework/PlayerInfo.h"
+#include "framework/core/PlayerInfo.h"
 
 #include <array>
 #include <cstdint>

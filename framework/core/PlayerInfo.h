@@ -2,7 +2,7 @@
 // The player record that the lobby sends whole and that the table lists of the server are turned into,
 // and the server's shorter form of it.
 
-#include "framework/WireRecord.h"
+#include "framework/core/WireRecord.h"
 
 #include <cstddef>
 #include <cstdint>

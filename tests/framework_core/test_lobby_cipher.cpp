@@ -1,5 +1,5 @@
-#include "framework/LobbyCipher.h"
-#include "framework/PlayerTables.h"
+#include "framework/core/LobbyCipher.h"
+#include "framework/core/PlayerTables.h"
 #include "platform/core/Ini.h"
 
 #include <gtest/gtest.h>

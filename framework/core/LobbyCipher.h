@@ -3,7 +3,7 @@
 // the client share. It is a setting of the game INI, section "LOBBY", key "LobbyKey", as 32 hexadecimal
 // digits; without a usable value the built-in key serves. The key is never logged or shown.
 
-#include "framework/WireRecord.h"
+#include "framework/core/WireRecord.h"
 
 #include <array>
 #include <cstdint>

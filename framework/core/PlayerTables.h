@@ -3,7 +3,7 @@
 // 64 onlooker places and the level names. Players are looked up chairs first, then onlookers; an empty
 // record (user id 0) is never found.
 
-#include "framework/LobbyRecords.h"
+#include "framework/core/LobbyRecords.h"
 
 #include <array>
 #include <span>

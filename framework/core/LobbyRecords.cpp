@@ -1,4 +1,4 @@
-#include "framework/LobbyRecords.h"
+#include "framework/core/LobbyRecords.h"
 
 #include "platform/core/Cp936.h"
 

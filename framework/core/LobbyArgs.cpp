@@ -1,4 +1,4 @@
-#include "framework/LobbyArgs.h"
+#include "framework/core/LobbyArgs.h"
 
 #include "net/TextUtil.h"
 #include "platform/core/Cp936.h"

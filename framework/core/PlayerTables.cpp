@@ -1,4 +1,4 @@
-#include "framework/PlayerTables.h"
+#include "framework/core/PlayerTables.h"
 
 #include "net/TextUtil.h"
 
