@@ -14,7 +14,6 @@
 
 #include <QWidget>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -28,7 +27,7 @@ constexpr char kChairOutOfRange[] = "chair out of range";
 constexpr char kCardsOutOfRange[] = "chair or card id out of range";
 
 // One entry per game push: its code, the fewest bytes its handler reads, and the handler. The records
-// check their chairs and counts themselves; this only keeps short data away from them.
+// check their chairs and counts themselves; the table's fewest bytes only keep short data away from them.
 struct GamePushEntry {
     std::uint32_t code;
     std::size_t minBytes;
@@ -39,7 +38,7 @@ constexpr std::array kGamePushes = {
     GamePushEntry{framework::GR_START_GAME, ReadyPush::kMinBytes, &CMainNotify::OnPlayerReady},
     GamePushEntry{GR_NTF_GAME_START, sizeof(rules::GameStartRecord), &CMainNotify::OnGameStart},
     GamePushEntry{GR_NTF_GAME_OVER, sizeof(rules::GameResult), &CMainNotify::OnGameOver},
-    GamePushEntry{GR_NTF_IGNORED, 0, nullptr},
+    GamePushEntry{GR_NTF_IGNORED, 0, &CMainNotify::IgnoreNotice},
     GamePushEntry{GR_LOOK_CARDS, 4, &CMainNotify::OnLookCardsAsked},
     GamePushEntry{GR_NTF_LOOK_CARDS_ANSWER, LookAnswerPush::kMinBytes, &CMainNotify::OnLookCardsAnswer},
     GamePushEntry{GR_NTF_PLAY_CARDS, PlayCardsPush::kMinBytes, &CMainNotify::OnCardsPlayed},
@@ -48,7 +47,7 @@ constexpr std::array kGamePushes = {
     GamePushEntry{GR_NTF_PASS, PassPush::kMinBytes, &CMainNotify::OnPlayerPassed},
     GamePushEntry{GR_NTF_LEAVE_REQUEST, LeaveRequestPush::kMinBytes, &CMainNotify::OnLeaveRequest},
     GamePushEntry{GR_NTF_LEAVE_RESULT, kLeaveResultBytes, &CMainNotify::OnLeaveResult},
-    GamePushEntry{GR_NTF_QUIT_TABLE, 0, nullptr},
+    GamePushEntry{GR_NTF_QUIT_TABLE, 0, &CMainNotify::OnQuitTable},
     GamePushEntry{GR_NTF_PLAYER_OFFLINE, 6 * 4, &CMainNotify::OnPlayerOffline},
     GamePushEntry{GR_NTF_PLAYER_BACK, 4, &CMainNotify::OnPlayerBack},
     GamePushEntry{GR_NTF_BANKER_SHOWN, 4 * 4, &CMainNotify::OnBankerShown},
@@ -56,24 +55,16 @@ constexpr std::array kGamePushes = {
 
 } // namespace
 
-CMainNotify::CMainNotify(CMainApp& app, CRoundInfo& round) : CGameNotify(app), m_mainApp(app), m_round(round) {}
+CMainNotify::CMainNotify(CMainApp& app, CRoundInfo& round) : CGameNotify(app), m_mainApp(app), m_round(round) {
+    // A game push counts as handled once it got past its length, whatever its handler made of it.
+    for (const GamePushEntry& push : kGamePushes)
+        SetPushHandler(push.code, push.minBytes, [this, handler = push.handler](framework::ConstBytes data) {
+            (this->*handler)(data);
+            return 1;
+        });
+}
 
 CMainNotify::~CMainNotify() = default;
-
-int CMainNotify::OnNotify(std::uint32_t code, framework::ConstBytes data) {
-    const auto entry =
-        std::find_if(kGamePushes.begin(), kGamePushes.end(), [code](const GamePushEntry& e) { return e.code == code; });
-    if (entry == kGamePushes.end())
-        return CGameNotify::OnNotify(code, data);
-    const PushScope scope(*this, code, data.size());
-    if (data.size() < entry->minBytes)
-        return DropPush(("shorter than " + std::to_string(entry->minBytes) + " bytes").c_str());
-    if (code == GR_NTF_QUIT_TABLE)
-        OnQuitTable();
-    else if (entry->handler != nullptr)
-        (this->*entry->handler)(data);
-    return 1;
-}
 
 IHandPushTarget* CMainNotify::Table() const {
     framework::CGameFrameWnd* frame = GetMainFrame();
@@ -198,7 +189,7 @@ void CMainNotify::OnLeaveResult(framework::ConstBytes data) {
         table->OnLeaveResult(data);
 }
 
-void CMainNotify::OnQuitTable() {
+void CMainNotify::OnQuitTable(framework::ConstBytes) {
     PostToMainWindow(framework::WM_GAME_QUIT_TABLE);
 }
 

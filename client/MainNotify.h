@@ -1,8 +1,9 @@
 #pragma once
-// The game's push dispatcher: the game's sixteen pushes through one table of code, shortest data and
-// handler, every other code to the framework's dispatcher. The handlers are thin: each finds the pane it
-// needs (the table, the chat, the player list) and hands it the push as a checked record. The game's own
-// message when a player left and the resumed game block of a random table are its two framework hooks.
+// The game's push dispatcher: it enters the game's sixteen pushes (code, shortest data, handler) into the
+// framework's one table, beside the framework's own, so that every push takes one look-up. The handlers
+// are thin: each finds the pane it needs (the table, the chat, the player list) and hands it the push as a
+// checked record. The game's own message when a player left and the resumed game block of a random table
+// are its two framework hooks.
 
 #include "client/MainNotifyRecords.h"
 #include "client/MainNotifyTarget.h"
@@ -21,7 +22,6 @@ public:
     CMainNotify(CMainApp& app, CRoundInfo& round);
     ~CMainNotify() override;
 
-    int OnNotify(std::uint32_t code, framework::ConstBytes data) override;
     // The framework's handling, then the game's box that names who left and what a runaway lost, then
     // the table is closed.
     int OnPlayerLeft(framework::ConstBytes data) override;
@@ -42,7 +42,9 @@ public:
     void OnPlayerPassed(framework::ConstBytes data);
     void OnLeaveRequest(framework::ConstBytes data);
     void OnLeaveResult(framework::ConstBytes data);
-    void OnQuitTable();
+    void OnQuitTable(framework::ConstBytes data);
+    // The notice the game does nothing with.
+    void IgnoreNotice(framework::ConstBytes) {}
     void OnPlayerOffline(framework::ConstBytes data);
     void OnPlayerBack(framework::ConstBytes data);
     void OnBankerShown(framework::ConstBytes data);

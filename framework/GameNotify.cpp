@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace framework {
 
@@ -30,39 +31,47 @@ int Typed(CGameNotify& notify, ConstBytes data, int (CGameNotify::*handler)(cons
 }
 
 // One entry per framework push: its code, the fewest bytes its handler reads, and the handler.
-struct PushEntry {
+struct FrameworkPush {
     std::uint32_t code;
     std::size_t minBytes;
     int (*dispatch)(CGameNotify&, ConstBytes);
 };
 
 constexpr std::array kPushTable = {
-    PushEntry{GR_CALL_PLAYER, sizeof(CallRecord),
-              [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnCallPlayer); }},
-    PushEntry{GR_CHAT, sizeof(ChatRecord),
-              [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnChat); }},
-    PushEntry{GR_NTF_PLAYER_LEFT, 0, [](CGameNotify& n, ConstBytes d) { return n.OnPlayerLeft(d); }},
-    PushEntry{GR_NTF_LEAVE_TABLE, 8 * 4, [](CGameNotify& n, ConstBytes d) { return n.OnLeaveTable(d); }},
-    PushEntry{GR_NTF_ENTER_TABLE, sizeof(TableListEntry),
-              [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnEnterTable); }},
-    PushEntry{GR_NTF_LOOKON_LEAVE, 4, [](CGameNotify& n, ConstBytes d) { return n.OnLookOnLeave(d); }},
-    PushEntry{GR_NTF_LOBBY_FORWARD, 4, [](CGameNotify& n, ConstBytes d) { return n.OnLobbyForward(d); }},
-    PushEntry{GR_NTF_RANDOM_TABLE, sizeof(RandomTableHead),
-              [](CGameNotify& n, ConstBytes d) {
-                  const auto record = RandomTableRecord::Parse(d);
-                  return record ? n.OnRandomTable(*record) : n.DropMalformed();
-              }},
-    PushEntry{GR_NTF_SCORES, kScoresHeadBytes,
-              [](CGameNotify& n, ConstBytes d) { return n.OnScoresChanged(ScoresRecord::Parse(d)); }},
-    PushEntry{GR_NTF_SILVER_OUT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnSilverOut(d); }},
-    PushEntry{GR_NTF_SCORE_OUT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnScoreOut(d); }},
-    PushEntry{GR_NTF_SCORE_OVER_LIMIT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnScoreOverLimit(d); }},
-    PushEntry{GR_NTF_BOUTS_OVER_LIMIT, 4 * 4, [](CGameNotify& n, ConstBytes d) { return n.OnBoutsOverLimit(d); }},
-    PushEntry{GR_NTF_TABLE_BOUTS_OVER, 4, [](CGameNotify& n, ConstBytes d) { return n.OnTableBoutsOverLimit(d); }},
-    PushEntry{GR_NTF_OUT_OF_HOURS, sizeof(OpeningHoursRecord),
-              [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnOutOfHours); }},
-    PushEntry{GR_NTF_SERVER_TEXT, kServerTextOffset, [](CGameNotify& n, ConstBytes d) { return n.OnServerText(d); }},
+    FrameworkPush{GR_CALL_PLAYER, sizeof(CallRecord),
+                  [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnCallPlayer); }},
+    FrameworkPush{GR_CHAT, sizeof(ChatRecord),
+                  [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnChat); }},
+    FrameworkPush{GR_NTF_PLAYER_LEFT, 0, [](CGameNotify& n, ConstBytes d) { return n.OnPlayerLeft(d); }},
+    FrameworkPush{GR_NTF_LEAVE_TABLE, 8 * 4, [](CGameNotify& n, ConstBytes d) { return n.OnLeaveTable(d); }},
+    FrameworkPush{GR_NTF_ENTER_TABLE, sizeof(TableListEntry),
+                  [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnEnterTable); }},
+    FrameworkPush{GR_NTF_LOOKON_LEAVE, 4, [](CGameNotify& n, ConstBytes d) { return n.OnLookOnLeave(d); }},
+    FrameworkPush{GR_NTF_LOBBY_FORWARD, 4, [](CGameNotify& n, ConstBytes d) { return n.OnLobbyForward(d); }},
+    FrameworkPush{GR_NTF_RANDOM_TABLE, sizeof(RandomTableHead),
+                  [](CGameNotify& n, ConstBytes d) {
+                      const auto record = RandomTableRecord::Parse(d);
+                      return record ? n.OnRandomTable(*record) : n.DropMalformed();
+                  }},
+    FrameworkPush{GR_NTF_SCORES, kScoresHeadBytes,
+                  [](CGameNotify& n, ConstBytes d) { return n.OnScoresChanged(ScoresRecord::Parse(d)); }},
+    FrameworkPush{GR_NTF_SILVER_OUT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnSilverOut(d); }},
+    FrameworkPush{GR_NTF_SCORE_OUT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnScoreOut(d); }},
+    FrameworkPush{GR_NTF_SCORE_OVER_LIMIT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnScoreOverLimit(d); }},
+    FrameworkPush{GR_NTF_BOUTS_OVER_LIMIT, 4 * 4, [](CGameNotify& n, ConstBytes d) { return n.OnBoutsOverLimit(d); }},
+    FrameworkPush{GR_NTF_TABLE_BOUTS_OVER, 4, [](CGameNotify& n, ConstBytes d) { return n.OnTableBoutsOverLimit(d); }},
+    FrameworkPush{GR_NTF_OUT_OF_HOURS, sizeof(OpeningHoursRecord),
+                  [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnOutOfHours); }},
+    FrameworkPush{GR_NTF_SERVER_TEXT, kServerTextOffset,
+                  [](CGameNotify& n, ConstBytes d) { return n.OnServerText(d); }},
 };
+
+// The entry of the code, or where it would go: the table is sorted by code.
+template <class Entries>
+auto EntryAt(Entries& entries, std::uint32_t code) {
+    return std::lower_bound(entries.begin(), entries.end(), code,
+                            [](const auto& entry, std::uint32_t c) { return entry.code < c; });
+}
 
 int PeriodCount(const OpeningHoursRecord& record) {
     return std::clamp(record.count, 0, kMaxOpeningPeriods);
@@ -103,6 +112,22 @@ std::string OpeningHoursText(const OpeningHoursRecord& record) {
     return text;
 }
 
+CGameNotify::CGameNotify(CGameApp& app) : m_app(app) {
+    for (const FrameworkPush& push : kPushTable)
+        SetPushHandler(push.code, push.minBytes,
+                       [this, dispatch = push.dispatch](ConstBytes data) { return dispatch(*this, data); });
+}
+
+CGameNotify::~CGameNotify() = default;
+
+void CGameNotify::SetPushHandler(std::uint32_t code, std::size_t minBytes, PushHandler handler) {
+    const auto at = EntryAt(m_pushes, code);
+    if (at != m_pushes.end() && at->code == code)
+        *at = {code, minBytes, std::move(handler)};
+    else
+        m_pushes.insert(at, {code, minBytes, std::move(handler)});
+}
+
 CGameFrameWnd* CGameNotify::GetMainFrame() const {
     return m_app.GetMainFrame();
 }
@@ -126,13 +151,12 @@ int CGameNotify::DropPush(const char* why) const {
 
 int CGameNotify::OnNotify(std::uint32_t code, ConstBytes data) {
     const PushScope scope(*this, code, data.size());
-    const auto entry =
-        std::find_if(kPushTable.begin(), kPushTable.end(), [code](const PushEntry& e) { return e.code == code; });
-    if (entry == kPushTable.end())
+    const auto entry = EntryAt(m_pushes, code);
+    if (entry == m_pushes.end() || entry->code != code)
         return DropPush("unknown code");
     if (data.size() < entry->minBytes)
         return DropPush(("shorter than " + std::to_string(entry->minBytes) + " bytes").c_str());
-    return entry->dispatch(*this, data);
+    return entry->handler(data);
 }
 
 void CGameNotify::ShowEndingText(const std::string& utf8, int seconds, int extraHeight) {

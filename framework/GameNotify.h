@@ -1,14 +1,16 @@
 #pragma once
-// The dispatcher of the framework's server pushes: each code has one entry in a table with the shortest
-// data its handler reads, and a push shorter than that is dropped before any handler runs. The handlers
+// The dispatcher of the server pushes: each code has one entry in one table with the shortest data its
+// handler reads, and a push shorter than that is dropped before any handler runs. The framework's handlers
 // change the application's player tables and tell the frame's panes. The game derives its own dispatcher,
-// handles its codes first and passes the others on.
+// which adds its codes to the same table, so that every push is one look-up away from its handler.
 
 #include "framework/RequestRecords.h"
 #include "framework/core/LobbyRecords.h"
 #include "framework/core/WireRecord.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace framework {
 
@@ -68,13 +70,13 @@ std::string OpeningHoursText(const OpeningHoursRecord& record);
 
 class CGameNotify {
 public:
-    explicit CGameNotify(CGameApp& app) : m_app(app) {}
-    virtual ~CGameNotify() = default;
+    explicit CGameNotify(CGameApp& app);
+    virtual ~CGameNotify();
     CGameNotify(const CGameNotify&) = delete;
     CGameNotify& operator=(const CGameNotify&) = delete;
 
-    // Picks the handler of the code; unknown codes and data too short for the handler are dropped, with
-    // a line in the log. The results of the handlers are read by nobody.
+    // Looks the code up once and runs its handler; unknown codes and data too short for the handler are
+    // dropped, with a line in the log. The results of the handlers are read by nobody.
     virtual int OnNotify(std::uint32_t code, ConstBytes data);
     // Logs the push being handled as dropped, and why (the program's own words); returns 0, what a
     // handler that drops its push returns.
@@ -105,6 +107,12 @@ public:
     CGameFrameWnd* GetMainFrame() const;
 
 protected:
+    // A handler of one code, called with data of at least the entry's fewest bytes.
+    using PushHandler = std::function<int(ConstBytes)>;
+    // Enters a code into the table; the game's dispatcher enters its codes from its constructor. A code
+    // that is in the table already (one the framework handles too) goes to the new handler alone.
+    void SetPushHandler(std::uint32_t code, std::size_t minBytes, PushHandler handler);
+
     // The push being handled, for the log line of a handler that drops it.
     class PushScope {
     public:
@@ -125,7 +133,14 @@ protected:
     void ShowPlayerEndingText(ConstBytes data, const char* format);
 
 private:
+    struct PushEntry {
+        std::uint32_t code;
+        std::size_t minBytes;
+        PushHandler handler;
+    };
+
     CGameApp& m_app;
+    std::vector<PushEntry> m_pushes; // sorted by code
     std::uint32_t m_pushCode = 0;
     std::size_t m_pushLength = 0;
 };

@@ -291,6 +291,43 @@ TEST_F(MainNotifyTest, OtherCodesGoToTheFramework) {
     EXPECT_EQ(notify.OnNotify(123456, Words(40, {})), 0);
 }
 
+// The framework's codes and the game's sit in one table: each reaches its own handler, and a short one
+// of either kind is dropped before its handler with the one line.
+TEST_F(MainNotifyTest, FrameworkAndGameCodesShareOneTableAndItsLengths) {
+    framework::ChatRecord chat{};
+    chat.header.userId = 501;
+    framework::SetFieldText(chat.text, "你好");
+    const Bytes chatBytes(reinterpret_cast<const std::uint8_t*>(&chat),
+                          reinterpret_cast<const std::uint8_t*>(&chat) + sizeof chat);
+    const Bytes shortChat(chatBytes.begin(), chatBytes.end() - 1);
+    const struct {
+        const char* what;
+        std::uint32_t code;
+        Bytes data;
+        bool chatLine;
+        std::string tableCall;
+        std::string logLine;
+    } cases[] = {
+        {"the framework's chat", framework::GR_CHAT, chatBytes, true, "", ""},
+        {"the game's pass", client::GR_NTF_PASS, Words(7, {{1, 1}, {2, 0}}), false, "passed 1>0 free 0 sys 0", ""},
+        {"a chat one byte short", framework::GR_CHAT, shortChat, false, "",
+         "push 201210 dropped (" + std::to_string(shortChat.size()) + " bytes): shorter than " +
+             std::to_string(chatBytes.size()) + " bytes"},
+        {"a pass one word short", client::GR_NTF_PASS, Words(6, {}), false, "",
+         "push 223100 dropped (24 bytes): shorter than 28 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->chat->GetLog()->ClearLog();
+        Calls().clear();
+        const testsupport::LogCapture log;
+        notify.OnNotify(c.code, c.data);
+        EXPECT_EQ(ChatText().find("你好") != std::string::npos, c.chatLine);
+        EXPECT_EQ(Calls(), c.tableCall.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tableCall});
+        EXPECT_EQ(log.Lines(), c.logLine.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logLine});
+    }
+}
+
 TEST_F(MainNotifyTest, LookRequestsAreShownUnlessRefusedUnasked) {
     framework::PlayerInfo pest{};
     pest.userId = 602;

@@ -104,6 +104,40 @@ TEST(Notify, UnknownCodesAndPushesTooShortForTheirHandlerChangeNothingAndEachLog
               }));
 }
 
+// A game's dispatcher that enters a code of its own and takes over the chat push.
+class GameNotify final : public CGameNotify {
+public:
+    explicit GameNotify(framework::CGameApp& app) : CGameNotify(app) {
+        SetPushHandler(900001, 8, [this](ConstBytes d) { return Note("own", d); });
+        SetPushHandler(framework::GR_CHAT, 4, [this](ConstBytes d) { return Note("chat", d); });
+    }
+    int OnChat(const framework::ChatRecord&) override { return Note("framework chat", {}); }
+    int OnLookOnLeave(ConstBytes d) override { return Note("look-on leave", d); }
+    std::vector<std::string> handled;
+
+private:
+    int Note(const std::string& what, ConstBytes data) {
+        handled.push_back(what + " " + std::to_string(data.size()));
+        return 1;
+    }
+};
+
+TEST(Notify, AGamesCodesJoinTheOneTableAndACodeItTakesOverGoesToItsHandlerAlone) {
+    NotifyFixture n;
+    GameNotify game(n.f.app);
+    const testsupport::LogCapture log;
+    EXPECT_EQ(game.OnNotify(900001, Words({1, 2})), 1);
+    EXPECT_EQ(game.OnNotify(framework::GR_CHAT, Words({1})), 1) << "with the game's own fewest bytes";
+    EXPECT_EQ(game.OnNotify(framework::GR_NTF_LOOKON_LEAVE, Words({300})), 1) << "the framework's codes stay";
+    EXPECT_EQ(game.OnNotify(900001, Words({1})), 0);
+    EXPECT_EQ(game.OnNotify(framework::GR_NTF_LOOKON_LEAVE, {}), 0);
+    EXPECT_EQ(game.handled, (std::vector<std::string>{"own 8", "chat 4", "look-on leave 4"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "push 900001 dropped (4 bytes): shorter than 8 bytes",
+                               "push 211020 dropped (0 bytes): shorter than 4 bytes",
+                           }));
+}
+
 Bytes ScoresPush(std::int32_t announced, const std::vector<framework::ScoresEntry>& entries) {
     Bytes bytes = Words({announced}, framework::kScoresHeadBytes);
     for (const framework::ScoresEntry& entry : entries) {
