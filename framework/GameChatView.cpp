@@ -72,10 +72,8 @@ CGameChatView::CGameChatView(CGameApp& app, const platform::DialogTemplate* dial
     // What the template's control becomes is the chat log (DoDataExchange's binding).
     m_log = dynamic_cast<controls::CChatRichEdit*>(platform::GetDlgItem(this, m_logId));
     if (m_log != nullptr) {
-        QObject::connect(m_log, &controls::CChatRichEdit::linkClicked, this, [this](const QString& text, int position) {
-            platform::SendMessage(GetSafeHwnd(), WM_GAME_CHAT_LINK, 0, position,
-                                  platform::MakeBlock<std::string>(text.toStdString()));
-        });
+        QObject::connect(m_log, &controls::CChatRichEdit::linkClicked, this,
+                         [this](const QString& text, int position) { OpenLink(text.toStdString(), position); });
     }
 }
 
@@ -125,10 +123,7 @@ int CGameChatView::CreateInputBox() {
     platform::SetDlgCtrlID(m_input, kChatInputId);
     m_input->setFont(m_chatFont);
     m_input->resize(0, m_input->sizeHint().height());
-    QObject::connect(m_input->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        platform::SendMessage(GetSafeHwnd(), platform::WM_COMMAND,
-                              platform::MAKEWPARAM(kChatInputId, platform::BN_CLICKED), 0);
-    });
+    QObject::connect(m_input->lineEdit(), &QLineEdit::returnPressed, this, [this] { SendChatLine(); });
     // Hidden until the game is entered: there is nobody to talk to before.
     m_input->hide();
     return 1;
@@ -226,7 +221,8 @@ bool CGameChatView::MaySendNow() const {
 }
 
 void CGameChatView::AppendLine(const std::string& markup) {
-    platform::SendMessage(GetSafeHwnd(), WM_GAME_CHAT_APPEND, 0, 0, platform::MakeBlock<std::string>(markup));
+    if (m_log != nullptr)
+        m_log->AppendMarkup(markup);
 }
 
 void CGameChatView::SendChatLine() {
@@ -374,8 +370,7 @@ platform::LRESULT CGameChatView::OnMessage(platform::UINT message, platform::WPA
             m_log->ClearLog();
         return 0;
     case WM_GAME_CHAT_APPEND:
-        if (m_log != nullptr)
-            m_log->AppendMarkup(TextOf(block));
+        AppendLine(TextOf(block));
         return 0;
     case WM_GAME_CHAT_SETINPUT:
         if (m_input != nullptr)

@@ -84,8 +84,9 @@ public:
     virtual int EnableLinks(int on);
     virtual void ShowFaceButton(int show);
 
-    // Appends one marked-up line through WM_GAME_CHAT_APPEND, as every line of the pane goes.
-    void AppendLine(const std::string& markup);
+    // Appends one marked-up line to the log: every line of the pane goes this way, its own and those that
+    // other windows send with WM_GAME_CHAT_APPEND.
+    virtual void AppendLine(const std::string& markup);
 
     // The parts, for the game's pane and for tests; null before OnInitialUpdate (the log: before the
     // template was built).

@@ -21,12 +21,15 @@ RecordingChatView::RecordingChatView(framework::CGameApp& app, QWidget* parent)
 platform::LRESULT RecordingChatView::OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
                                                platform::MessageBlockPtr block) {
     if (const std::string* text = platform::BlockAs<std::string>(block)) {
-        if (message == framework::WM_GAME_CHAT_APPEND)
-            lines.push_back(*text);
-        else if (message == framework::WM_GAME_CHAT_SETINPUT)
+        if (message == framework::WM_GAME_CHAT_SETINPUT)
             inputs.push_back(*text);
     }
     return CGameChatView::OnMessage(message, wParam, lParam, std::move(block));
+}
+
+void RecordingChatView::AppendLine(const std::string& markup) {
+    lines.push_back(markup);
+    CGameChatView::AppendLine(markup);
 }
 
 framework::PlayerInfo MakePlayer(std::int32_t userId, const std::string& name, const std::string& nick,

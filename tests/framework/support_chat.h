@@ -42,6 +42,7 @@ public:
     explicit RecordingChatView(framework::CGameApp& app, QWidget* parent = nullptr);
     platform::LRESULT OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
                                 platform::MessageBlockPtr block) override;
+    void AppendLine(const std::string& markup) override;
     std::vector<std::string> lines;
     std::vector<std::string> inputs; // what WM_GAME_CHAT_SETINPUT brought
 };
