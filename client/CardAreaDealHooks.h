@@ -1,14 +1,10 @@
 #pragma once
 // What the deal and the rebuilding of the table ask of the table around the cards: the seat panel's turn
 // clock and marks, the view's buttons, the stake panel, the chat and scoreboard panes. The table view
-// gives the card area one; without it the cards alone are dealt and drawn. Every operation but the
-// request does nothing unless overridden.
+// gives the card area one; without it the cards alone are dealt and drawn. Every operation does nothing
+// unless overridden.
 
 #include <array>
-
-namespace framework {
-class CGameApp;
-} // namespace framework
 
 namespace client {
 
@@ -30,8 +26,8 @@ public:
     virtual void ShowBankerButtons() {}
     // The stake panel slides in from x.
     virtual void StartStakeSlide(int /*startX*/) {}
-    // A player's own cards are missing: they are asked of the server through the game's connection.
-    virtual void RequestOwnCards(framework::CGameApp& app);
+    // A player's own cards are missing: they are asked of the server.
+    virtual void RequestOwnCards() {}
 };
 
 } // namespace client

@@ -106,7 +106,7 @@ void CCardArea::RestoreFromGameData() {
     if (turn == POS_BOTTOM && player)
         table.ShowTurnButtons();
     if (player && CountCards(POS_BOTTOM) == 0)
-        table.RequestOwnCards(GetApp());
+        table.RequestOwnCards();
     if (player)
         table.ShowPlayerControls();
 }

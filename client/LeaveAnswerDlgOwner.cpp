@@ -1,6 +1,6 @@
 #include "client/LeaveAnswerDlgOwner.h"
 
-#include "client/MainConnection.h"
+#include "client/MainApp.h"
 
 #include "framework/GameApp.h"
 #include "framework/Sounds.h"
@@ -39,14 +39,12 @@ bool LeaveRequestPush::Parse(std::span<const std::uint8_t> data, LeaveRequestPus
 }
 
 CLeaveAnswerOwner::CLeaveAnswerOwner(framework::CGameApp& app, QWidget* table, LeaveReplySender sender)
-    : m_app(app), m_table(table), m_sender(std::move(sender)) {
-    if (!m_sender)
-        // Looked up for each answer: the connection may be made again after the popup went up.
-        m_sender = [&app](std::int32_t requesterId, std::int32_t requestId, int answer) {
-            if (auto* connection = dynamic_cast<CMainConnection*>(app.GetConnection()))
-                connection->SendLeaveReply(requesterId, requestId, answer);
-        };
-}
+    : m_app(app), m_table(table), m_sender(std::move(sender)) {}
+
+CLeaveAnswerOwner::CLeaveAnswerOwner(CMainApp& app, QWidget* table)
+    : CLeaveAnswerOwner(app, table, [&app](std::int32_t requesterId, std::int32_t requestId, int answer) {
+          app.GetMainConnection().SendLeaveReply(requesterId, requestId, answer);
+      }) {}
 
 CLeaveAnswerOwner::~CLeaveAnswerOwner() {
     Reset();

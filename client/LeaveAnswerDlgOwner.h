@@ -18,6 +18,8 @@ class CGameApp;
 
 namespace client {
 
+class CMainApp;
+
 // What a leave-request push carries: ints 0 (requester), 3 (his chair) and 4 (the request id), then the
 // reason in code page 936 from byte 20.
 struct LeaveRequestPush {
@@ -39,9 +41,10 @@ inline constexpr std::uint32_t kLeaveResultColor = 2906200;
 
 class CLeaveAnswerOwner {
 public:
-    // `table` owns the popups; `sender` takes the answers to the server (by default the game's connection
-    // of `app`).
-    CLeaveAnswerOwner(framework::CGameApp& app, QWidget* table, LeaveReplySender sender = {});
+    // `table` owns the popups; `sender` takes the answers to the server.
+    CLeaveAnswerOwner(framework::CGameApp& app, QWidget* table, LeaveReplySender sender);
+    // The answers go out through the game's connection.
+    CLeaveAnswerOwner(CMainApp& app, QWidget* table);
     ~CLeaveAnswerOwner();
     CLeaveAnswerOwner(const CLeaveAnswerOwner&) = delete;
     CLeaveAnswerOwner& operator=(const CLeaveAnswerOwner&) = delete;

@@ -1,8 +1,6 @@
 #include "client/LeaveRequestDlg.h"
 
-#include "client/MainConnection.h"
-
-#include "framework/GameApp.h"
+#include "client/MainApp.h"
 
 #include "resources/LeaveDialogs.h"
 
@@ -33,13 +31,9 @@ CLeaveRequestDlg::CLeaveRequestDlg(CLeaveAllowance& allowance, LeaveRequestSende
         connect(force, &QAbstractButton::clicked, this, [this] { done(resources::IDC_LEAVE_FORCE); });
 }
 
-CLeaveRequestDlg::CLeaveRequestDlg(CLeaveAllowance& allowance, framework::CGameApp& app, QWidget* parent)
+CLeaveRequestDlg::CLeaveRequestDlg(CLeaveAllowance& allowance, CMainApp& app, QWidget* parent)
     : CLeaveRequestDlg(
-          allowance,
-          [&app](const std::string& reason) {
-              auto* connection = dynamic_cast<CMainConnection*>(app.GetConnection());
-              return connection ? connection->SendLeaveRequest(reason) : 0;
-          },
+          allowance, [&app](const std::string& reason) { return app.GetMainConnection().SendLeaveRequest(reason); },
           parent) {}
 
 void CLeaveRequestDlg::SetReasonText(const QString& text) {

@@ -9,15 +9,13 @@
 #include <functional>
 #include <string>
 
-namespace framework {
-class CGameApp;
-} // namespace framework
-
 namespace rules {
 struct GameData;
 } // namespace rules
 
 namespace client {
+
+class CMainApp;
 
 // How many leave requests the player has left in this hand.
 class CLeaveAllowance {
@@ -44,8 +42,8 @@ class CLeaveRequestDlg : public QDialog {
     Q_OBJECT
 public:
     CLeaveRequestDlg(CLeaveAllowance& allowance, LeaveRequestSender sender, QWidget* parent = nullptr);
-    // The request goes out through the game's connection of `app`.
-    CLeaveRequestDlg(CLeaveAllowance& allowance, framework::CGameApp& app, QWidget* parent = nullptr);
+    // The request goes out through the game's connection.
+    CLeaveRequestDlg(CLeaveAllowance& allowance, CMainApp& app, QWidget* parent = nullptr);
 
     // The reason as it goes to the server for the text typed so far.
     std::string ReasonText() const;

@@ -1,7 +1,7 @@
 #include "client/PlayerView.h"
 
 #include "client/ChatView.h"
-#include "client/MainConnection.h"
+#include "client/MainApp.h"
 #include "framework/FrameworkMessages.h"
 #include "framework/GameApp.h"
 #include "resources/PlayerDialog.h"
@@ -14,8 +14,12 @@
 
 namespace client {
 
-CPlayerView::CPlayerView(framework::CGameApp& app, QWidget* parent)
-    : CGamePlayerView(app, &resources::kPlayerViewDialog, parent) {}
+CPlayerView::CPlayerView(CMainApp& app, QWidget* parent) : CPlayerView(app, &app.GetMainConnection(), parent) {}
+
+CPlayerView::CPlayerView(framework::CGameApp& app, QWidget* parent) : CPlayerView(app, nullptr, parent) {}
+
+CPlayerView::CPlayerView(framework::CGameApp& app, CMainConnection* connection, QWidget* parent)
+    : CGamePlayerView(app, &resources::kPlayerViewDialog, parent), m_connection(connection) {}
 
 CPlayerView::~CPlayerView() = default;
 
@@ -39,13 +43,11 @@ void CPlayerView::OnToggleLookCards() {
     const std::int32_t userId = GetRememberedUser();
     if (GetList() == nullptr || GetList()->FindItemByData(userId) < 0)
         return;
-    platform::SendMessage(GetSafeHwnd(), framework::WM_GAME_LOOKCARD_ANSWER, static_cast<platform::WPARAM>(userId),
-                          IsLookCardAllowed(userId) ? 0 : 1);
+    OnLookCardsAnswer(userId, IsLookCardAllowed(userId) ? 0 : 1);
 }
 
 int CPlayerView::SendLookPermit(std::int32_t onlookerId, int allow) {
-    auto* connection = dynamic_cast<CMainConnection*>(GetApp().GetConnection());
-    return connection != nullptr ? connection->SendLookPermit(onlookerId, allow) : 0;
+    return m_connection != nullptr ? m_connection->SendLookPermit(onlookerId, allow) : 0;
 }
 
 void CPlayerView::OnLookCardsAnswer(std::int32_t onlookerId, int allow) {

@@ -12,6 +12,8 @@
 namespace client {
 
 class CChatView;
+class CMainApp;
+class CMainConnection;
 
 // The menu's card-viewing texts were formatted into a buffer of this many bytes, the NUL included.
 inline constexpr std::size_t kLookCardsTextBytes = 256;
@@ -21,6 +23,9 @@ public:
     // How many cards the own hand on the table shows now; the frame hands in the card area's count.
     using OwnCardCount = std::function<int()>;
 
+    // Permission requests go out through the game's connection.
+    explicit CPlayerView(CMainApp& app, QWidget* parent = nullptr);
+    // A list without the game's connection: no request goes out, so no permission changes.
     explicit CPlayerView(framework::CGameApp& app, QWidget* parent = nullptr);
     ~CPlayerView() override;
 
@@ -43,6 +48,9 @@ protected:
     int OwnCardCountNow() const { return m_ownCardCount ? m_ownCardCount() : 0; }
 
 private:
+    CPlayerView(framework::CGameApp& app, CMainConnection* connection, QWidget* parent);
+
+    CMainConnection* m_connection;
     OwnCardCount m_ownCardCount;
 };
 

@@ -89,6 +89,8 @@ public:
     void ShowTurnButtons() override;
     void ShowBankerButtons() override;
     void StartStakeSlide(int startX) override;
+    // Through the game's connection.
+    void RequestOwnCards() override;
 
 private:
     CTableView& m_view;

@@ -89,4 +89,8 @@ void CTableViewDealHooks::StartStakeSlide(int /*startX*/) {
     m_view.GetMainApp().GetRoundInfo().StartSlide();
 }
 
+void CTableViewDealHooks::RequestOwnCards() {
+    m_view.GetMainApp().GetMainConnection().RequestOwnCards();
+}
+
 } // namespace client

@@ -58,7 +58,7 @@ struct RecordingHooks : client::CDealTableHooks {
     void ShowTurnButtons() override { calls.push_back("turn buttons"); }
     void ShowBankerButtons() override { calls.push_back("banker buttons"); }
     void StartStakeSlide(int x) override { calls.push_back("stake " + std::to_string(x)); }
-    void RequestOwnCards(framework::CGameApp&) override { calls.push_back("own cards"); }
+    void RequestOwnCards() override { calls.push_back("own cards"); }
     std::vector<std::string> calls;
 };
 
