@@ -6,8 +6,11 @@
 #include "platform/ui/MessageBlock.h"
 #include "platform/ui/WindowTypes.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace framework {
 
@@ -40,7 +43,15 @@ struct NetMessage final : platform::MessageBlock {
         : descriptor(std::move(d)), record(std::move(r)) {}
     std::unique_ptr<net::RequestDescriptor> descriptor;
     std::unique_ptr<net::MessageRecord> record;
+
+    // The record's data within its length; empty when it has none.
+    std::span<const std::uint8_t> Data() const;
 };
+
+// The one log line of a server push that goes no further on its way to the dispatcher, with its code and
+// length; `block` is its NetMessage. The connection's own notices (closed, error) are no pushes and leave
+// no line: every connection that ends sends one, wanted or not.
+void LogDroppedPush(const platform::MessageBlockPtr& block, std::string_view why);
 
 // Handed to the thread that opens a web address and posted back to the main window when it is done.
 inline constexpr std::size_t kUrlOpenMaxChars = 1023;

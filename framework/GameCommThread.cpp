@@ -37,8 +37,9 @@ struct CGameCommThread::State {
             break;
         case WM_NET_MESSAGE:
             // A post that fails leaves the block here; it is freed on return, as when there is no target.
-            if (platform::IsWindow(target))
-                platform::PostMessage(target, WM_NET_MESSAGE, wParam, lParam, std::move(block));
+            if (!platform::IsWindow(target) ||
+                !platform::PostMessage(target, WM_NET_MESSAGE, wParam, lParam, std::move(block)))
+                LogDroppedPush(block, "no main window");
             break;
         case WM_COMM_STATUS:
             if (platform::IsWindow(statusWnd))

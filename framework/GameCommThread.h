@@ -1,7 +1,7 @@
 #pragma once
 // The communication thread: a thread with a message queue between the network worker and the main
 // window. It re-posts every server message to the target window once there is one and frees it
-// otherwise, and hands status texts on to the status window on the GUI thread.
+// otherwise (a push with its log line), and hands status texts on to the status window on the GUI thread.
 //
 // The thread keeps what it uses in a state of its own, so that a thread that does not end in time can be
 // left to end by itself: it is never killed, and nothing it still uses is freed under it.

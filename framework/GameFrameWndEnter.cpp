@@ -62,22 +62,29 @@ void CGameFrameWnd::StartHeartbeat(int seconds) {
 
 platform::LRESULT CGameFrameWnd::OnServerMessage(platform::MessageBlockPtr block) {
     const auto* message = platform::BlockAs<NetMessage>(block);
+    if (message == nullptr || !message->record)
+        return 0;
     CGameConnection* connection = m_app.GetConnection();
-    if (message == nullptr || !message->descriptor || !message->record || connection == nullptr)
+    if (connection == nullptr) {
+        LogDroppedPush(block, "no connection");
         return 0;
+    }
     // What an earlier connection still sent is of no concern any more, its end included.
-    if (message->descriptor->connectionId != connection->GetConnectionId())
+    if (!message->descriptor || message->descriptor->connectionId != connection->GetConnectionId()) {
+        LogDroppedPush(block, "from an earlier connection");
         return 0;
+    }
     const std::uint32_t code = message->record->header.GetCode();
     if (code == net::NET_NOTICE_CLOSED || code == net::NET_NOTICE_ERROR) {
         OnDisconnected();
         return 0;
     }
-    if (CGameNotify* notify = m_app.GetNotify()) {
-        const std::uint8_t* data = message->record->GetData();
-        const auto length = static_cast<std::size_t>(std::max(message->record->GetLength(), 0));
-        notify->OnNotify(code, data != nullptr ? ConstBytes(data, length) : ConstBytes());
+    CGameNotify* notify = m_app.GetNotify();
+    if (notify == nullptr) {
+        LogDroppedPush(block, "no dispatcher");
+        return 0;
     }
+    notify->OnNotify(code, message->Data());
     return 0;
 }
 

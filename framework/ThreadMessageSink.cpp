@@ -7,11 +7,15 @@ namespace framework {
 
 bool CThreadMessageSink::Post(std::unique_ptr<net::RequestDescriptor> descriptor,
                               std::unique_ptr<net::MessageRecord> record) {
+    platform::MessageBlockPtr block = std::make_unique<NetMessage>(std::move(descriptor), std::move(record));
     const platform::ThreadId thread = m_thread.load();
-    if (thread == platform::ThreadId{})
+    // A failed post leaves the block here, to be freed on return.
+    if (thread == platform::ThreadId{} ||
+        !platform::PostThreadMessage(thread, WM_NET_MESSAGE, 0, 0, std::move(block))) {
+        LogDroppedPush(block, "no communication thread");
         return false;
-    return platform::PostThreadMessage(thread, WM_NET_MESSAGE, 0, 0,
-                                       std::make_unique<NetMessage>(std::move(descriptor), std::move(record)));
+    }
+    return true;
 }
 
 } // namespace framework

@@ -13,7 +13,7 @@ class CThreadMessageSink final : public net::IMessageSink {
 public:
     void SetThread(platform::ThreadId thread) { m_thread.store(thread); }
     platform::ThreadId GetThread() const { return m_thread.load(); }
-    // False (the blocks freed) when no thread is named or its queue is gone.
+    // False (the blocks freed, a push logged as dropped) when no thread is named or its queue is gone.
     bool Post(std::unique_ptr<net::RequestDescriptor> descriptor, std::unique_ptr<net::MessageRecord> record) override;
 
 private:
