@@ -144,7 +144,7 @@ bool CMainFrame::OnCreateClient() {
     auto* advert = new CAdvertView2(app, right);
     right->SetPane(1, 0, advert);
     right->SetRowInfo(1, kAdvertPaneHeight, 0);
-    auto* players = new CPlayerView(app, right);
+    auto* players = new CPlayerView(m_mainApp, right);
     right->SetPane(2, 0, players);
     right->SetRowInfo(2, playerListHeight, 0);
     CChatView* chat = CreateChatView(right);
@@ -265,7 +265,7 @@ void CMainFrame::OnSettings() {
 }
 
 void CMainFrame::OnExit() {
-    platform::SendMessage(GetSafeHwnd(), platform::WM_CLOSE);
+    OnClose();
 }
 
 void CMainFrame::OnClose() {

@@ -16,7 +16,8 @@ namespace client {
 
 CPlayerView::CPlayerView(CMainApp& app, QWidget* parent) : CPlayerView(app, &app.GetMainConnection(), parent) {}
 
-CPlayerView::CPlayerView(framework::CGameApp& app, QWidget* parent) : CPlayerView(app, nullptr, parent) {}
+CPlayerView::CPlayerView(framework::CGameApp& app, std::nullptr_t, QWidget* parent)
+    : CPlayerView(app, static_cast<CMainConnection*>(nullptr), parent) {}
 
 CPlayerView::CPlayerView(framework::CGameApp& app, CMainConnection* connection, QWidget* parent)
     : CGamePlayerView(app, &resources::kPlayerViewDialog, parent), m_connection(connection) {}

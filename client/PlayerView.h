@@ -6,6 +6,7 @@
 
 #include "framework/GamePlayerView.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -25,8 +26,9 @@ public:
 
     // Permission requests go out through the game's connection.
     explicit CPlayerView(CMainApp& app, QWidget* parent = nullptr);
-    // A list without the game's connection: no request goes out, so no permission changes.
-    explicit CPlayerView(framework::CGameApp& app, QWidget* parent = nullptr);
+    // A list without the game's connection, said in so many words: no request goes out, so no permission
+    // changes.
+    CPlayerView(framework::CGameApp& app, std::nullptr_t noConnection, QWidget* parent = nullptr);
     ~CPlayerView() override;
 
     void SetOwnCardCount(OwnCardCount count) { m_ownCardCount = std::move(count); }

@@ -40,7 +40,7 @@ PaneFixture::PaneFixture(int lookOn) : app(lookOn) {
     frame->resize(600, 400);
     chat = new client::CChatView(app, frame.get());
     chat->setGeometry(0, 200, 300, 200);
-    players = new RecordingPlayerView(app, frame.get());
+    players = new RecordingPlayerView(app, nullptr, frame.get());
     players->setGeometry(0, 0, 400, 200);
     frame->chat = chat;
     frame->players = players;

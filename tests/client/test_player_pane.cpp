@@ -151,7 +151,7 @@ TEST_F(LookCards, WithoutAChatPaneTheAnswerStillCounts) {
 
 TEST(LookCardsRequest, WithoutTheGamesConnectionNothingIsSent) {
     PaneApp app; // its connection is the framework's default: none
-    client::CPlayerView view(app);
+    client::CPlayerView view(app, nullptr);
     view.OnInitialUpdate();
     view.OnLookCardsAnswer(601, 1);
     EXPECT_EQ(view.IsLookCardAllowed(601), 0);
