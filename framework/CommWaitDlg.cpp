@@ -38,16 +38,20 @@ CCommWaitDlg::~CCommWaitDlg() {
 
 void CCommWaitDlg::OnInitDialog(const std::string& skinIniPath) {
     m_bar->Start(kBarPeriodMs);
-    platform::SendMessage(GetSafeHwnd(), WM_GAME_SKIN_COMMAND, 0, 0, platform::MakeBlock<std::string>(skinIniPath));
+    SetSkinPath(skinIniPath);
+}
+
+void CCommWaitDlg::SetSkinPath(const std::string& skinIniPath) {
+    m_skinPath = skinIniPath;
+    LoadSkin();
+    update();
 }
 
 platform::LRESULT CCommWaitDlg::OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM,
                                           platform::MessageBlockPtr block) {
     if (message == WM_GAME_SKIN_COMMAND) {
         const std::string* path = platform::BlockAs<std::string>(block);
-        m_skinPath = path ? *path : std::string();
-        LoadSkin();
-        update();
+        SetSkinPath(path ? *path : std::string());
         return 0;
     }
     if (message == platform::WM_TIMER && wParam == kHideTimerId) {

@@ -60,6 +60,9 @@ private:
     static constexpr platform::UINT_PTR kHideTimerId = 100;
 
     void OnInitDialog(const std::string& skinIniPath);
+    // The skin of that skin.ini (empty: none), loaded and painted: at the start, and on WM_GAME_SKIN_COMMAND
+    // from the frame.
+    void SetSkinPath(const std::string& skinIniPath);
 
     platform::UINT_PTR m_hideTimer = 0;
     QPixmap m_background;

@@ -204,7 +204,7 @@ void CGameFrameWnd::closeEvent(QCloseEvent* event) {
     }
     // Closing is the frame's decision: a running game may keep it open.
     event->ignore();
-    platform::SendMessage(GetSafeHwnd(), platform::WM_CLOSE);
+    OnClose();
 }
 
 void CGameFrameWnd::FreeNoticeDownloads() {

@@ -209,7 +209,7 @@ bool CTimedMsgBase::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         // Whichever button has the focus, these keys answer OK.
         if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-            platform::SendMessage(GetSafeHwnd(), platform::WM_COMMAND, platform::IDOK);
+            OnOK();
             return true;
         }
     }
