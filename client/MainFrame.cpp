@@ -224,11 +224,6 @@ platform::LRESULT CMainFrame::OnMessage(platform::UINT message, platform::WPARAM
             break;
         }
         return 0;
-    case framework::WM_GAME_ENTERED:
-        return OnGameEntered();
-    case framework::WM_GAME_SHOW_PLAYER_INFO:
-        ShowPlayerInfo(platform::BlockAs<framework::PlayerInfo>(block));
-        return 0;
     case framework::WM_GAME_QUIT_TABLE:
         OnQuitTable();
         return 0;

@@ -89,7 +89,7 @@ public:
     void OnRules();
     void OnSettings();
     void OnExit();
-    void ShowPlayerInfo(framework::PlayerInfo* player);
+    void ShowPlayerInfo(framework::PlayerInfo* player) override;
 
     platform::LRESULT OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
                                 platform::MessageBlockPtr block) override;
@@ -110,7 +110,7 @@ protected:
     // IDOK when the user confirmed the dialog.
     virtual int RunSettingsDialog(CSettingsDlg& dialog);
 
-    platform::LRESULT OnGameEntered();
+    platform::LRESULT OnGameEntered() override;
     void OnQuitTable();
     void OnCloseTable();
 

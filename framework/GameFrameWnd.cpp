@@ -121,6 +121,11 @@ platform::LRESULT CGameFrameWnd::OnMessage(UINT message, platform::WPARAM wParam
         return OnTableReady();
     case WM_GAME_ENTER:
         return OnEnterGame();
+    case WM_GAME_ENTERED:
+        return OnGameEntered();
+    case WM_GAME_SHOW_PLAYER_INFO:
+        ShowPlayerInfo(platform::BlockAs<PlayerInfo>(block));
+        return 0;
     case WM_GAME_SKIN_MENU:
         return OnSkinMenu(platform::BlockAs<SkinMenuButton>(block));
     case WM_GAME_SKIN_COMMAND:

@@ -2,7 +2,7 @@
 // The main frame every card game client of the platform derives its own from. It is where the outside
 // world reaches the client on the GUI thread: the lobby's data, the relayed server messages, the timers
 // of the lobby watch, the notice downloads, the heartbeat and the delayed close, and the skin menu. It runs
-// the enter sequence (table data accepted, enter request, WM_GAME_ENTERED), the disconnection handling and
+// the enter sequence (table data accepted, enter request, OnGameEntered), the disconnection handling and
 // the close sequence (game-running question, confirmation, leave request, lobby report, end of the
 // communication thread).
 //
@@ -42,7 +42,8 @@ inline constexpr UINT WM_GAME_TABLE_READY = platform::WM_APP + 1557;
 inline constexpr UINT WM_GAME_ENTER = platform::WM_APP + 1558;
 // From a notice download thread, with its NoticeReady block.
 inline constexpr UINT WM_GAME_NOTICE_READY = platform::WM_APP + 1559;
-// To itself with a PlayerInfo block: the lobby asks to show a player's details (the game's frame does).
+// With a PlayerInfo block: show a player's details (the game's frame does; the lobby's record calls
+// ShowPlayerInfo directly).
 inline constexpr UINT WM_GAME_SHOW_PLAYER_INFO = platform::WM_APP + 1657;
 // The game frame's own ways to leave the table, posted by the game's push handlers.
 inline constexpr UINT WM_GAME_QUIT_TABLE = 0xBE;
@@ -127,6 +128,14 @@ protected:
     virtual void OnOnlookerData(ConstBytes payload);
     virtual void OnLobbyAbort(ConstBytes payload);
     virtual void OnLobbyPlayerInfo(ConstBytes payload);
+    // The game was entered (also WM_GAME_ENTERED): the game's frame tells its panes; nothing here.
+    virtual platform::LRESULT OnGameEntered() { return 0; }
+    // A player's record from the lobby (also WM_GAME_SHOW_PLAYER_INFO), for the game's details dialog;
+    // the framework shows none.
+    virtual void ShowPlayerInfo(PlayerInfo* /*player*/) {}
+    // The panes laid out again for the frame's size once a skin is applied. Qt's layouts follow the frame
+    // by themselves, so a frame built on one has nothing to do.
+    virtual void RecalcLayout() {}
     virtual platform::LRESULT OnServerMessage(platform::MessageBlockPtr block);
     virtual platform::LRESULT OnNoticeReady(platform::MessageBlockPtr block);
     virtual platform::LRESULT OnUrlOpened();

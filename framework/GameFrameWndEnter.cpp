@@ -45,7 +45,7 @@ int CGameFrameWnd::OnEnterGame() {
     std::string text;
     CGameConnection* connection = m_app.GetConnection();
     if (connection != nullptr && connection->EnterGame(text)) {
-        platform::SendMessage(GetSafeHwnd(), WM_GAME_ENTERED);
+        OnGameEntered();
         StartDefaultHeartbeat();
         return 1;
     }

@@ -71,8 +71,8 @@ void CGameFrameWnd::OnOnlookerData(ConstBytes payload) {
 }
 
 void CGameFrameWnd::OnLobbyPlayerInfo(ConstBytes payload) {
-    if (const auto record = ReadRecord<PlayerInfo>(payload))
-        platform::SendMessage(GetSafeHwnd(), WM_GAME_SHOW_PLAYER_INFO, 0, 0, platform::MakeBlock<PlayerInfo>(*record));
+    if (auto record = ReadRecord<PlayerInfo>(payload))
+        ShowPlayerInfo(&*record);
 }
 
 void CGameFrameWnd::OnLobbyAbort(ConstBytes payload) {

@@ -22,11 +22,6 @@ namespace {
 // The library applies the new skin with this value.
 constexpr int kChangeSkinFlags = 1;
 
-platform::LPARAM SizeParam(int width, int height) {
-    return static_cast<platform::LPARAM>((static_cast<unsigned>(width) & 0xFFFF) |
-                                         ((static_cast<unsigned>(height) & 0xFFFF) << 16));
-}
-
 } // namespace
 
 platform::LRESULT CGameFrameWnd::OnSkinMenu(const SkinMenuButton* button) {
@@ -75,7 +70,7 @@ void CGameFrameWnd::ApplySkin(const std::string& skinIniPath) {
         // A skin that fails to apply leaves the old look; the frame must come back all the same.
     }
     showNormal();
-    platform::SendMessage(GetSafeHwnd(), platform::WM_SIZE, 0, SizeParam(width(), height()));
+    RecalcLayout();
 }
 
 } // namespace framework

@@ -91,28 +91,24 @@ TestFrame::TestFrame(framework::CGameApp& app, bool withChat) : CGameFrameWnd(ap
 
 platform::LRESULT TestFrame::OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
                                        platform::MessageBlockPtr block) {
-    if (message == framework::WM_GAME_ENTERED) {
-        // As the game's frame does: every pane hears of it.
-        ++entered;
-        for (const platform::MessageReceiver* pane :
-             {static_cast<platform::MessageReceiver*>(players), static_cast<platform::MessageReceiver*>(chat)})
-            if (pane != nullptr)
-                platform::SendMessage(pane->GetSafeHwnd(), message, wParam, lParam);
-        return 0;
-    }
-    if (message == framework::WM_GAME_SHOW_PLAYER_INFO) {
-        if (const auto* player = platform::BlockAs<PlayerInfo>(block))
-            shownPlayers.push_back(*player);
-        return 0;
-    }
     if (message == framework::WM_GAME_NOTICE_READY)
         ++noticesReady;
-    if (message == platform::WM_SIZE) {
-        sizes.emplace_back(platform::LOWORD(static_cast<std::uintmax_t>(lParam)),
-                           platform::HIWORD(static_cast<std::uintmax_t>(lParam)));
-        return 0;
-    }
     return CGameFrameWnd::OnMessage(message, wParam, lParam, std::move(block));
+}
+
+platform::LRESULT TestFrame::OnGameEntered() {
+    // As the game's frame does: every pane hears of it.
+    ++entered;
+    for (const platform::MessageReceiver* pane :
+         {static_cast<platform::MessageReceiver*>(players), static_cast<platform::MessageReceiver*>(chat)})
+        if (pane != nullptr)
+            platform::SendMessage(pane->GetSafeHwnd(), framework::WM_GAME_ENTERED);
+    return 0;
+}
+
+void TestFrame::ShowPlayerInfo(PlayerInfo* player) {
+    if (player != nullptr)
+        shownPlayers.push_back(*player);
 }
 
 platform::MessageBlockPtr LobbyCopyData(std::uint32_t kind, ConstBytes plain) {

@@ -99,6 +99,9 @@ public:
     void OnSkinChanged() override { ++skinChanges; }
     platform::LRESULT OnMessage(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam,
                                 platform::MessageBlockPtr block) override;
+    platform::LRESULT OnGameEntered() override;
+    void ShowPlayerInfo(framework::PlayerInfo* player) override;
+    void RecalcLayout() override { sizes.emplace_back(width(), height()); }
     // A real quit would end every later modal loop of the test run.
     void EndMessageLoop() override { ++loopEnds; }
 
