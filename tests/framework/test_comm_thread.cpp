@@ -9,6 +9,8 @@
 #include "platform/ui/BlockingWait.h"
 #include "platform/ui/Messages.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -78,6 +80,20 @@ TEST(CommThread, RelaysPushesInOrderOnceThereIsATargetAndDropsThemBefore) {
     EXPECT_TRUE(thread->HasEnded());
     EXPECT_FALSE(sink.Post(std::make_unique<net::RequestDescriptor>(), std::make_unique<net::MessageRecord>()))
         << "a thread that has ended takes no more";
+}
+
+TEST(CommThread, APushWithNoWindowToGoToOrNoThreadLeavesItsOneLine) {
+    const testsupport::LogCapture log;
+    Relay relay;
+    ASSERT_TRUE(relay.thread);
+    PushFromWorker(relay.sink, 300);
+    WaitUntil([&] { return !log.Lines().empty(); });
+    EXPECT_TRUE(relay.thread->Stop(1000));
+    PushFromWorker(relay.sink, 301);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                               "push 300 dropped (4 bytes): no main window",
+                               "push 301 dropped (4 bytes): no communication thread",
+                           }));
 }
 
 TEST(CommThread, DropsPushesForATargetThatIsGoneAndFollowsANewOne) {

@@ -7,6 +7,8 @@
 #include "net/MessageSink.h"
 #include "platform/ui/Messages.h"
 
+#include "tests/support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 using namespace frametest;
@@ -133,6 +135,37 @@ TEST(FrameClose, ServerMessagesOfAnEarlierConnectionAreDropped) {
     EXPECT_EQ(notify.pushes[0].first, framework::GR_CHAT);
     EXPECT_EQ(notify.pushes[0].second, (std::vector<std::uint8_t>{1, 2, 3}));
     f.app.notify = nullptr;
+}
+
+TEST(FrameClose, APushThatStopsAtTheFrameLeavesItsOneLineAndTheConnectionsNoticesNone) {
+    const struct {
+        const char* what;
+        std::int32_t current; // 0: the connection has ended
+        bool withDispatcher;
+        std::int32_t from;
+        std::uint32_t code;
+        std::string line;
+    } cases[] = {
+        {"a push of an earlier connection", 41, true, 40, framework::GR_CHAT,
+         "push 201210 dropped (2 bytes): from an earlier connection"},
+        {"an earlier connection's notice", 41, true, 40, net::NET_NOTICE_CLOSED, ""},
+        {"a push after the connection's end", 0, true, 40, framework::GR_CHAT, ""},
+        {"a push with no dispatcher", 41, false, 41, framework::GR_CHAT,
+         "push 201210 dropped (2 bytes): no dispatcher"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameFixture f;
+        RecordingNotify notify(f.app);
+        f.app.notify = c.withDispatcher ? &notify : nullptr;
+        f.Connection().SetConnectionId(c.current);
+        const testsupport::LogCapture log;
+        platform::SendMessage(f.frame->GetSafeHwnd(), framework::WM_NET_MESSAGE, 0, 0,
+                              ServerMessage(c.from, c.code, {1, 2}));
+        EXPECT_TRUE(notify.pushes.empty());
+        EXPECT_EQ(log.Lines(), c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+        f.app.notify = nullptr;
+    }
 }
 
 struct DisconnectCase {
