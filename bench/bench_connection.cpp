@@ -5,8 +5,10 @@
 // for the request's message id, one write), each on its own connection, so that the server's side costs
 // both the same. The two run in one benchmark, batch against batch and taking turns at going first;
 // `ratio` is raw time / our time, `*_cs` the context switches of the whole process per round trip. Run it
-// under `taskset -c N` for both ends on one CPU.
+// under `taskset -c N` for both ends on one CPU. The rows with the GUI's wait run the requests on the
+// application's (offscreen) GUI thread, as the real client does.
 
+#include "framework/GuiRequestWait.h"
 #include "net/MessageSink.h"
 #include "net/PacketKey.h"
 #include "net/SocketConnection.h"
@@ -14,6 +16,7 @@
 #include "tools/testserver/core/Loopback.h"
 #include "tools/testserver/core/ServerSession.h"
 
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -37,10 +40,14 @@ net::CodecSettings Codec() {
     return {net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0};
 }
 
+bool Open(net::CSocketConnection& connection, std::uint16_t port, net::IMessageSink* sink) {
+    connection.SetCodecParams(net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0);
+    return connection.Open("127.0.0.1", port, 10, sink, false, kHello, sizeof kHello, 10000);
+}
+
 std::unique_ptr<net::CSocketConnection> Connect(std::uint16_t port, net::IMessageSink* sink) {
     auto connection = std::make_unique<net::CSocketConnection>(nullptr, 0, 0, 0, true, 4000);
-    connection->SetCodecParams(net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0);
-    if (!connection->Open("127.0.0.1", port, 10, sink, false, kHello, sizeof kHello, 10000)) {
+    if (!Open(*connection, port, sink)) {
         return nullptr;
     }
     return connection;
@@ -124,12 +131,15 @@ long ContextSwitches() {
     return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
-void BM_RoundTrip(benchmark::State& state) {
+// The round trip with the requests waiting in `wait` (null: the connection's own).
+void RoundTrip(benchmark::State& state, net::IRequestWait* wait) {
     EchoServer oursServer(true);
     EchoServer rawServer(false);
-    const auto connection = Connect(oursServer.Port(), nullptr);
+    auto connection = std::make_unique<net::CSocketConnection>(nullptr, 0, 0, 0, true, 4000);
+    connection->SetRequestWait(wait);
+    const bool opened = Open(*connection, oursServer.Port(), nullptr);
     const int raw = tools::ConnectToLoopback(rawServer.Port());
-    if (!connection || raw < 0) {
+    if (!opened || raw < 0) {
         state.SkipWithError("connection did not open");
         return;
     }
@@ -193,10 +203,42 @@ void BM_RoundTrip(benchmark::State& state) {
         state.counters["raw_cs"] = static_cast<double>(rawSwitches) / trips;
     }
     connection->Close();
+    connection->SetRequestWait(nullptr);
     ::shutdown(raw, SHUT_RDWR);
     ::close(raw);
 }
+
+void BM_RoundTrip(benchmark::State& state) {
+    RoundTrip(state, nullptr);
+}
 BENCHMARK(BM_RoundTrip)->UseManualTime();
+
+// The real client's requests run on the GUI thread and wait in the GUI's wait, which keeps painting:
+// the reply wakes that thread's event loop, and the thread reads the reply itself.
+void BM_RoundTripGuiWait(benchmark::State& state) {
+    framework::CGuiRequestWait wait;
+    RoundTrip(state, &wait);
+}
+BENCHMARK(BM_RoundTripGuiWait)->UseManualTime();
+
+// The same wait when it can't watch the socket: the worker reads the reply and wakes the GUI thread (how
+// the real client's requests went before).
+class CWorkerReadsWait final : public net::IRequestWait {
+public:
+    bool WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) override {
+        return m_gui.WaitUntil(ready, timeoutMs);
+    }
+    void Wake() override { m_gui.Wake(); }
+
+private:
+    framework::CGuiRequestWait m_gui;
+};
+
+void BM_RoundTripGuiWaitByWorker(benchmark::State& state) {
+    CWorkerReadsWait wait;
+    RoundTrip(state, &wait);
+}
+BENCHMARK(BM_RoundTripGuiWaitByWorker)->UseManualTime();
 
 class CountingSink final : public net::IMessageSink {
 public:
@@ -264,4 +306,15 @@ BENCHMARK(BM_PushesToTheOwner)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The GUI's wait needs the application's event loop on this thread; no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -12,6 +12,8 @@ class CGuiRequestWait final : public net::IRequestWait {
 public:
     bool WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) override;
     void Wake() override;
+    bool WatchesDescriptors() const override;
+    bool WaitUntilReadable(int fd, const std::function<bool()>& ready, std::uint32_t timeoutMs) override;
     // The program is ending: the wait in progress, and every later one, gives up at once (as a time-out).
     void Cancel();
 

@@ -6,20 +6,6 @@
 
 namespace net {
 
-bool WaitByDeadline(const std::function<bool()>& ready, std::uint32_t timeoutMs,
-                    const std::function<bool(std::uint32_t)>& sleep) {
-    const std::uint32_t start = platform::GetTickCount();
-    for (;;) {
-        if (ready()) {
-            return true;
-        }
-        const std::uint32_t elapsed = platform::GetTickCount() - start;
-        if (elapsed >= timeoutMs || !sleep(timeoutMs - elapsed)) {
-            return false;
-        }
-    }
-}
-
 bool CConditionWait::WaitUntil(const std::function<bool()>& ready, std::uint32_t timeoutMs) {
     std::unique_lock lock(m_lock);
     // Woken by Wake(), which a test clock's move also calls.

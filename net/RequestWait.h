@@ -20,12 +20,31 @@ public:
     // Any thread: something that a ready() reads has changed. Never called with a lock held that a
     // ready() takes.
     virtual void Wake() = 0;
+    // Whether, on the calling thread, WaitUntilReadable also wakes as soon as its descriptor has
+    // something to read. A request can then read its reply itself there instead of through the worker.
+    virtual bool WatchesDescriptors() const { return false; }
+    // WaitUntil that, where WatchesDescriptors() says so, also asks ready() again once `fd` is readable.
+    virtual bool WaitUntilReadable(int fd, const std::function<bool()>& ready, std::uint32_t timeoutMs) {
+        static_cast<void>(fd);
+        return WaitUntil(ready, timeoutMs);
+    }
 };
 
 // The deadline loop of every wait: ready() first, then sleep(ms left) until the program's clock says
 // the time is up. A sleep that returns false ends the wait early (false). True when ready.
-bool WaitByDeadline(const std::function<bool()>& ready, std::uint32_t timeoutMs,
-                    const std::function<bool(std::uint32_t)>& sleep);
+template <class Ready, class Sleep>
+bool WaitByDeadline(const Ready& ready, std::uint32_t timeoutMs, const Sleep& sleep) {
+    const std::uint32_t start = platform::GetTickCount();
+    for (;;) {
+        if (ready()) {
+            return true;
+        }
+        const std::uint32_t elapsed = platform::GetTickCount() - start;
+        if (elapsed >= timeoutMs || !sleep(timeoutMs - elapsed)) {
+            return false;
+        }
+    }
+}
 
 class CConditionWait final : public IRequestWait {
 public:

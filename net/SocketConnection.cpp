@@ -60,10 +60,9 @@ bool ConnectionLink::WatchSocket() {
         event.data.fd = fd;
         return ::epoll_ctl(set, EPOLL_CTL_ADD, fd, &event) == 0;
     };
-    // The order of the two socket entries decides who is woken first.
     return add(requestPoll, wake, EPOLLIN) && add(requestPoll, replyDone, EPOLLIN) &&
-           add(requestPoll, socket, EPOLLIN | EPOLLEXCLUSIVE) && add(workerPoll, wake, EPOLLIN) &&
-           add(workerPoll, handOff, EPOLLIN) && add(workerPoll, socket, EPOLLIN | EPOLLEXCLUSIVE);
+           add(requestPoll, socket, EPOLLIN) && add(workerPoll, wake, EPOLLIN) && add(workerPoll, handOff, EPOLLIN) &&
+           add(workerPoll, socket, EPOLLIN);
 }
 
 void ConnectionLink::Stop() {

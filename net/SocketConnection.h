@@ -30,9 +30,10 @@ namespace net {
 
 // What the worker and the requests share with the connection while they run.
 //
-// Two epoll sets watch the socket, each exclusively. The requests' set was registered first, so while a
-// request waits in it, arriving bytes wake that request alone and it reads its reply itself, with no
-// hand-off between threads; while none waits there, they wake the worker.
+// Two epoll sets watch the socket. While a request that awaits a reply holds the socket, the worker's
+// entry is switched off (a change of its events, far cheaper than taking it out and putting it back), so
+// arriving bytes wake that request alone and it reads its reply itself, with no hand-off between threads;
+// the rest of the time they wake the worker.
 struct ConnectionLink {
     int socket = -1;
     int wake = -1; // an eventfd that turns readable, for good, once the connection stops
@@ -41,10 +42,11 @@ struct ConnectionLink {
     int replyDone = -1; // an eventfd: the worker stored a reply while a request waited on the socket
     std::atomic<bool> stopping{false};
     // Under the receive lock: the link's end has its one log line; the errno of the failed read; the
-    // block that reads go into.
+    // block that reads go into; the messages a read completed (kept for their room).
     bool endLogged = false;
     int readErrno = 0;
     std::vector<std::uint8_t> receiveBlock;
+    std::vector<ReceivedMessage> received;
     // The server closed or the socket failed (its notice is posted): nobody reads the socket any more.
     std::atomic<bool> socketDone{false};
     std::atomic<int> socketWaiters{0}; // at most one request waits on the socket
@@ -132,6 +134,9 @@ protected:
     // it then waits on the socket itself and reads its reply. False: it waits in Wait().
     bool ClaimSocket(ConnectionLink& link);
     void ReleaseSocket(ConnectionLink& link);
+    // One look at the request's set, waiting up to `ms`: handles the socket's bytes and the worker's
+    // word. False once the socket can't serve any more.
+    bool PollRequestSet(ConnectionLink& link, PeerContext& peer, std::uint32_t ms);
     // True when ready() answered true in time.
     bool AwaitReply(ConnectionLink& link, PeerContext& peer, const std::function<bool()>& ready,
                     std::uint32_t timeoutMs, bool claimed);
@@ -180,7 +185,8 @@ private:
     std::atomic<int> m_socket{-1};
     std::atomic<std::int32_t> m_connectionId{0};
     std::thread m_worker;
-    std::mutex m_sendLock; // one message's frames leave together
+    std::mutex m_sendLock; // one message's frames leave together, in the order of their serials
+    CByteBuffer m_sendFrames; // under the send lock
     CConditionWait m_builtInWait;
     IRequestWait* m_wait = nullptr;
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace net {
@@ -26,6 +27,8 @@ namespace net {
 namespace {
 
 constexpr int kWritableWaitMs = 1000;
+// The send buffer keeps its room for the next message up to this size; a larger message's goes with it.
+constexpr std::uint32_t kKeptFrameBytes = 64 * 1024;
 
 // Under the receive lock. However many notices a broken link brings, the log tells its end once.
 void LogEnd(ConnectionLink& link, std::string_view what, std::string_view detail) {
@@ -70,8 +73,7 @@ void CSocketConnection::RunWorker(std::shared_ptr<ConnectionLink> link, std::sha
                 PostHandedOver(*link);
             }
         }
-        // Either way the socket has nothing more to say; the worker stays until Close. (A request may
-        // have put the socket back meanwhile, so this is asked each time.)
+        // Either way the socket has nothing more to say; the worker stays until Close.
         if (link->socketDone) {
             ::epoll_ctl(link->workerPoll, EPOLL_CTL_DEL, link->socket, nullptr);
         }
@@ -84,7 +86,14 @@ namespace {
 thread_local const ConnectionLink* t_readingLink = nullptr;
 
 bool ClockIsReal() {
-    return dynamic_cast<platform::SystemClock*>(&platform::CurrentClock()) != nullptr;
+    return typeid(platform::CurrentClock()) == typeid(platform::SystemClock);
+}
+
+void WatchForWorker(ConnectionLink& link, std::uint32_t events) {
+    epoll_event event{};
+    event.events = events;
+    event.data.fd = link.socket;
+    ::epoll_ctl(link.workerPoll, EPOLL_CTL_MOD, link.socket, &event);
 }
 
 } // namespace
@@ -150,29 +159,48 @@ void CSocketConnection::PostHandedOver(ConnectionLink& link) {
 }
 
 bool CSocketConnection::ClaimSocket(ConnectionLink& link) {
-    // The GUI's wait keeps its windows painted and a test clock runs the time-outs, so both keep to Wait();
-    // and one request at a time waits on the socket.
+    // A test clock runs the time-outs, and an owner's wait that can't watch the socket on this thread
+    // would not see the reply come, so both keep to Wait(); and one request at a time waits on the socket.
     int none = 0;
-    if (m_wait != nullptr || !ClockIsReal() || link.socketDone ||
+    if ((m_wait != nullptr && !m_wait->WatchesDescriptors()) || !ClockIsReal() || link.socketDone ||
         !link.socketWaiters.compare_exchange_strong(none, 1)) {
         return false;
     }
-    // Out of the worker's set until the reply is in: a reply that comes before this thread waits for it
-    // would otherwise wake the worker.
-    ::epoll_ctl(link.workerPoll, EPOLL_CTL_DEL, link.socket, nullptr);
+    // The worker's entry is off until the reply is in: a reply that comes before this thread waits for it
+    // would otherwise wake the worker. (Hang-ups and errors still wake it; whichever thread reads first
+    // reports them.)
+    WatchForWorker(link, 0);
     t_readingLink = &link;
     return true;
 }
 
 void CSocketConnection::ReleaseSocket(ConnectionLink& link) {
     t_readingLink = nullptr;
+    // Bytes that came after the last read wake the worker at once. Once the socket is done, the worker
+    // takes its entry out for good and this fails harmlessly.
     if (!link.socketDone) {
-        epoll_event event{};
-        event.events = EPOLLIN | EPOLLEXCLUSIVE;
-        event.data.fd = link.socket;
-        ::epoll_ctl(link.workerPoll, EPOLL_CTL_ADD, link.socket, &event);
+        WatchForWorker(link, EPOLLIN);
     }
     link.socketWaiters = 0;
+}
+
+bool CSocketConnection::PollRequestSet(ConnectionLink& link, PeerContext& peer, std::uint32_t ms) {
+    epoll_event events[3];
+    const int n = link.socketDone ? -1
+                                  : ::epoll_wait(link.requestPoll, events, 3,
+                                                 static_cast<int>(std::min<std::uint32_t>(ms, INT32_MAX)));
+    if (n < 0 && (link.socketDone || errno != EINTR)) {
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (events[i].data.fd == link.replyDone) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = ::read(link.replyDone, &count, sizeof count);
+        } else if (events[i].data.fd == link.socket) {
+            ReceiveNow(link, peer, events[i].events);
+        }
+    }
+    return true;
 }
 
 bool CSocketConnection::AwaitReply(ConnectionLink& link, PeerContext& peer, const std::function<bool()>& ready,
@@ -180,27 +208,24 @@ bool CSocketConnection::AwaitReply(ConnectionLink& link, PeerContext& peer, cons
     if (!claimed) {
         return Wait().WaitUntil(ready, timeoutMs);
     }
-    std::uint32_t left = 0; // what remains for Wait() once the socket can't serve
-    const bool done = WaitByDeadline(ready, timeoutMs, [&](std::uint32_t remaining) {
-        epoll_event events[3];
-        const int n = link.socketDone ? -1
-                                      : ::epoll_wait(link.requestPoll, events, 3,
-                                                     static_cast<int>(std::min<std::uint32_t>(remaining, INT32_MAX)));
-        if (n < 0 && (link.socketDone || errno != EINTR)) {
-            left = remaining;
-            return false;
-        }
-        for (int i = 0; i < n; ++i) {
-            if (events[i].data.fd == link.replyDone) {
-                std::uint64_t count = 0;
-                [[maybe_unused]] const ssize_t got = ::read(link.replyDone, &count, sizeof count);
-            } else if (events[i].data.fd == link.socket) {
-                ReceiveNow(link, peer, events[i].events);
-            }
-        }
-        return true;
-    });
-    return done || (left != 0 && Wait().WaitUntil(ready, left));
+    const std::uint32_t start = platform::GetTickCount();
+    bool usable = true; // false once the socket can't serve: the rest of the time goes to a plain wait
+    bool done = false;
+    if (m_wait != nullptr) {
+        // The owner's wait (the GUI's, which paints meanwhile) sleeps until the request's set turns
+        // readable; the reply is then read here, on the waiting thread.
+        done = m_wait->WaitUntilReadable(
+            link.requestPoll, [&] { return ready() || !(usable = PollRequestSet(link, peer, 0)) || ready(); },
+            timeoutMs);
+    } else {
+        done = WaitByDeadline(ready, timeoutMs,
+                              [&](std::uint32_t remaining) { return usable = PollRequestSet(link, peer, remaining); });
+    }
+    if (usable) {
+        return done;
+    }
+    const std::uint32_t elapsed = platform::GetTickCount() - start;
+    return elapsed < timeoutMs && Wait().WaitUntil(ready, timeoutMs - elapsed);
 }
 
 bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, ReadOutcome& outcome) {
@@ -249,7 +274,8 @@ bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, Read
     }
     context.socket = link.socket;
     context.connectionId = GetConnectionId();
-    std::vector<ReceivedMessage> messages;
+    std::vector<ReceivedMessage>& messages = link.received;
+    messages.clear();
     const FrameError error = peer.assembler.Process(context, messages);
     for (ReceivedMessage& message : messages) {
         if (message.isReply) {
@@ -264,6 +290,7 @@ bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, Read
             Hand(link, std::move(message.descriptor), std::move(message.record));
         }
     }
+    messages.clear();
     if (error != FrameError::None) {
         // The owner closes the connection on the error notice that follows.
         LogEnd(link, "connection closed for a bad frame", FrameErrorName(error));
@@ -307,7 +334,8 @@ bool CSocketConnection::DeliverReply(PeerContext& peer, const RequestDescriptor&
             stored = true;
         }
     }
-    if (stored) {
+    // A request that reads the socket itself stores its own reply and sees it at once: nobody to wake.
+    if (stored && t_readingLink == nullptr) {
         Wait().Wake();
     }
     return stored;
@@ -346,18 +374,20 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
     if (timedOut != nullptr) {
         *timedOut = false;
     }
-    std::shared_ptr<PeerContext> peer = FindPeer(host, port);
+    // Without a host (as every caller sends) the one peer serves, with no key to build and look up.
+    std::shared_ptr<PeerContext> peer = host != nullptr ? FindPeer(host, port) : nullptr;
     if (!peer) {
         peer = GetFirstPeer();
     }
-    const std::shared_ptr<ConnectionLink> link = CurrentLink();
-    if (!peer || !link || peer->busyClosing.load() > 0) {
-        return false;
-    }
+    std::shared_ptr<ConnectionLink> link;
     CodecSettings codec;
     {
         std::lock_guard lock(m_lock);
+        link = m_link;
         codec = m_codec;
+    }
+    if (!peer || !link || peer->busyClosing.load() > 0) {
+        return false;
     }
     if (cipherOverride != 0) {
         codec.cipherFlags = cipherOverride;
@@ -380,16 +410,20 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
             peer->reply = MessageRecord();
         }
     };
+    // A request made while another waits on this thread (from a window painted during the GUI's wait)
+    // hands the reading back to the outer one when it ends.
     struct Claim {
         CSocketConnection& connection;
         ConnectionLink& link;
+        const ConnectionLink* const outer;
         const bool held;
         ~Claim() {
             if (held) {
                 connection.ReleaseSocket(link);
+                t_readingLink = outer;
             }
         }
-    } claim{*this, *link, needsReply && ClaimSocket(*link)};
+    } claim{*this, *link, t_readingLink, needsReply && ClaimSocket(*link)};
     if (!SendMessage(*link, *peer, pieces, needsReply, crcFlag, messageId)) {
         if (needsReply) {
             giveUpWaiting();
@@ -432,7 +466,8 @@ bool CSocketConnection::SendMessage(ConnectionLink& link, PeerContext& peer, con
         return false;
     }
     messageId = peer.messageIds.fetch_add(1) + 1;
-    CByteBuffer frames;
+    std::lock_guard sending(m_sendLock);
+    CByteBuffer& frames = m_sendFrames;
     if (!BuildFragmentStream(pieces, messageId, needsReply, crcFlag == 1 || m_checksumAlways, peer.fragmentSerials,
                              frames)) {
         return false;
@@ -447,8 +482,11 @@ bool CSocketConnection::SendMessage(ConnectionLink& link, PeerContext& peer, con
         }
         peer.assembler.SetExpectedReply(messageId);
     }
-    std::lock_guard sending(m_sendLock);
-    return SendAll(link, frames.GetData(), frames.GetSize()) == frames.GetSize();
+    const bool sent = SendAll(link, frames.GetData(), frames.GetSize()) == frames.GetSize();
+    if (frames.GetCapacity() > kKeptFrameBytes) {
+        frames = CByteBuffer();
+    }
+    return sent;
 }
 
 bool CSocketConnection::SendRaw(ConnectionLink& link, const void* data, std::uint32_t length) {

@@ -3,6 +3,8 @@
 #include "net/Crc32.h"
 #include "net/Endian.h"
 
+#include <cstring>
+
 namespace net {
 namespace {
 
@@ -10,11 +12,12 @@ namespace {
 constexpr std::uint32_t kCrcFlagOffset = 4 + 8;
 constexpr std::uint32_t kCrcWordsEnd = 4 + 16;
 
+// The words are taken as zero in a copy of the frame's start, so that the CRC runs in two calls rather
+// than three: each call has a fixed cost that counts on frames of a few dozen bytes.
 std::uint32_t FrameCrc(const std::uint8_t* frame, std::uint32_t total) {
-    const std::uint8_t zeros[kCrcWordsEnd - kCrcFlagOffset] = {};
-    std::uint32_t crc = UpdateCrc32(0, frame, kCrcFlagOffset);
-    crc = UpdateCrc32(crc, zeros, sizeof zeros);
-    return UpdateCrc32(crc, frame + kCrcWordsEnd, total - kCrcWordsEnd);
+    std::uint8_t start[kCrcWordsEnd] = {};
+    std::memcpy(start, frame, kCrcFlagOffset);
+    return UpdateCrc32(UpdateCrc32(0, start, kCrcWordsEnd), frame + kCrcWordsEnd, total - kCrcWordsEnd);
 }
 
 } // namespace
@@ -85,8 +88,9 @@ void WriteFrame(const FragmentHeader& header, const std::uint8_t* piece, std::ui
     if (length != 0)
         out.Append(piece, length);
     if (withCrc) {
+        // Both CRC words are still 0 here, as the CRC wants them.
         std::uint8_t* frame = out.GetData(start);
-        StoreLe32(frame + 4 + 12, FrameCrc(frame, total));
+        StoreLe32(frame + 4 + 12, ComputeCrc32(frame, total));
         StoreLe32(frame + kCrcFlagOffset, 1);
     }
 }

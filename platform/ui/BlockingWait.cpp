@@ -9,10 +9,12 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -34,7 +36,7 @@ private:
 
 } // namespace
 
-WaitResult BlockingWait(const std::function<bool()>& ready, std::uint32_t timeoutMs) {
+WaitResult BlockingWait(const std::function<bool()>& ready, std::uint32_t timeoutMs, int readable) {
     const auto queue = detail::CurrentQueue();
     const bool gui = detail::IsGuiThread();
     // On a test's clock time passes only through Sleep, so the wait moves it along slice by slice.
@@ -48,6 +50,11 @@ WaitResult BlockingWait(const std::function<bool()>& ready, std::uint32_t timeou
         poll.setInterval(static_cast<int>(kPollMs));
         poll.start();
     }
+    // The event loop below sleeps in the same poll as this descriptor: its bytes wake the loop, which
+    // then returns to ask ready() again, with no other thread in between.
+    std::optional<QSocketNotifier> watch;
+    if (gui && realTime && readable >= 0)
+        watch.emplace(static_cast<qintptr>(readable), QSocketNotifier::Read);
     for (;;) {
         if (ready && ready())
             return WaitResult::Ready;
@@ -72,6 +79,10 @@ WaitResult BlockingWait(const std::function<bool()>& ready, std::uint32_t timeou
                 Sleep(static_cast<std::uint32_t>(slice));
         }
     }
+}
+
+bool WaitWatchesDescriptors() {
+    return detail::IsGuiThread() && UiClockIsReal();
 }
 
 void BlockingSleep(std::uint32_t ms) {

@@ -234,3 +234,22 @@ TEST(CodecStages, Crc32IsTheIeeeChecksum) {
     EXPECT_EQ(net::ComputeCrc32("x", 0), 0u);
     EXPECT_EQ(net::UpdateCrc32(net::ComputeCrc32("1234", 4), "56789", 5), 0xCBF43926u);
 }
+
+// The CRC works eight bytes at a time: every length and start around those steps, and running CRCs
+// split anywhere, give what zlib gives.
+TEST(CodecStages, Crc32AgreesWithZlibAtEveryLengthAndStart) {
+    Bytes data(300);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>(i * 167 + 13);
+    for (std::uint32_t start = 0; start < 8; ++start) {
+        for (std::uint32_t length = 1; start + length <= data.size(); ++length) {
+            const auto expected = static_cast<std::uint32_t>(::crc32(0, data.data() + start, length));
+            ASSERT_EQ(net::ComputeCrc32(data.data() + start, length), expected) << start << "+" << length;
+            const std::uint32_t cut = length / 3;
+            ASSERT_EQ(
+                net::UpdateCrc32(net::ComputeCrc32(data.data() + start, cut), data.data() + start + cut, length - cut),
+                expected)
+                << start << "+" << length;
+        }
+    }
+}
