@@ -4,8 +4,6 @@
 #include "client/TableView.h"
 
 #include "client/MainApp.h"
-#include "platform/ui/Messages.h"
-#include "resources/TableViewDialog.h"
 
 #include <QMouseEvent>
 
@@ -41,8 +39,7 @@ void CTableView::OnMouseMove(QPoint point) {
 void CTableView::OnLButtonDown(QPoint point) {
     // The banner asks for this click: any click on the table ends automatic play.
     if (m_autoPlay)
-        platform::PostMessage(GetSafeHwnd(), platform::WM_COMMAND,
-                              static_cast<platform::WPARAM>(resources::IDC_AUTO_PLAY_OFF));
+        OnAutoPlayOff();
     if (m_mainApp.IsLookOn())
         return;
     const int slot = OwnCardAt(point);
