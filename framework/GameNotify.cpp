@@ -31,39 +31,38 @@ int Typed(CGameNotify& notify, ConstBytes data, int (CGameNotify::*handler)(cons
 }
 
 // One entry per framework push: its code, the fewest bytes its handler reads, and the handler.
-struct FrameworkPush {
+struct PushEntry {
     std::uint32_t code;
     std::size_t minBytes;
     int (*dispatch)(CGameNotify&, ConstBytes);
 };
 
 constexpr std::array kPushTable = {
-    FrameworkPush{GR_CALL_PLAYER, sizeof(CallRecord),
-                  [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnCallPlayer); }},
-    FrameworkPush{GR_CHAT, sizeof(ChatRecord),
-                  [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnChat); }},
-    FrameworkPush{GR_NTF_PLAYER_LEFT, 0, [](CGameNotify& n, ConstBytes d) { return n.OnPlayerLeft(d); }},
-    FrameworkPush{GR_NTF_LEAVE_TABLE, 8 * 4, [](CGameNotify& n, ConstBytes d) { return n.OnLeaveTable(d); }},
-    FrameworkPush{GR_NTF_ENTER_TABLE, sizeof(TableListEntry),
-                  [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnEnterTable); }},
-    FrameworkPush{GR_NTF_LOOKON_LEAVE, 4, [](CGameNotify& n, ConstBytes d) { return n.OnLookOnLeave(d); }},
-    FrameworkPush{GR_NTF_LOBBY_FORWARD, 4, [](CGameNotify& n, ConstBytes d) { return n.OnLobbyForward(d); }},
-    FrameworkPush{GR_NTF_RANDOM_TABLE, sizeof(RandomTableHead),
-                  [](CGameNotify& n, ConstBytes d) {
-                      const auto record = RandomTableRecord::Parse(d);
-                      return record ? n.OnRandomTable(*record) : n.DropMalformed();
-                  }},
-    FrameworkPush{GR_NTF_SCORES, kScoresHeadBytes,
-                  [](CGameNotify& n, ConstBytes d) { return n.OnScoresChanged(ScoresRecord::Parse(d)); }},
-    FrameworkPush{GR_NTF_SILVER_OUT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnSilverOut(d); }},
-    FrameworkPush{GR_NTF_SCORE_OUT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnScoreOut(d); }},
-    FrameworkPush{GR_NTF_SCORE_OVER_LIMIT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnScoreOverLimit(d); }},
-    FrameworkPush{GR_NTF_BOUTS_OVER_LIMIT, 4 * 4, [](CGameNotify& n, ConstBytes d) { return n.OnBoutsOverLimit(d); }},
-    FrameworkPush{GR_NTF_TABLE_BOUTS_OVER, 4, [](CGameNotify& n, ConstBytes d) { return n.OnTableBoutsOverLimit(d); }},
-    FrameworkPush{GR_NTF_OUT_OF_HOURS, sizeof(OpeningHoursRecord),
-                  [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnOutOfHours); }},
-    FrameworkPush{GR_NTF_SERVER_TEXT, kServerTextOffset,
-                  [](CGameNotify& n, ConstBytes d) { return n.OnServerText(d); }},
+    PushEntry{GR_CALL_PLAYER, sizeof(CallRecord),
+              [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnCallPlayer); }},
+    PushEntry{GR_CHAT, sizeof(ChatRecord),
+              [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnChat); }},
+    PushEntry{GR_NTF_PLAYER_LEFT, 0, [](CGameNotify& n, ConstBytes d) { return n.OnPlayerLeft(d); }},
+    PushEntry{GR_NTF_LEAVE_TABLE, 8 * 4, [](CGameNotify& n, ConstBytes d) { return n.OnLeaveTable(d); }},
+    PushEntry{GR_NTF_ENTER_TABLE, sizeof(TableListEntry),
+              [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnEnterTable); }},
+    PushEntry{GR_NTF_LOOKON_LEAVE, 4, [](CGameNotify& n, ConstBytes d) { return n.OnLookOnLeave(d); }},
+    PushEntry{GR_NTF_LOBBY_FORWARD, 4, [](CGameNotify& n, ConstBytes d) { return n.OnLobbyForward(d); }},
+    PushEntry{GR_NTF_RANDOM_TABLE, sizeof(RandomTableHead),
+              [](CGameNotify& n, ConstBytes d) {
+                  const auto record = RandomTableRecord::Parse(d);
+                  return record ? n.OnRandomTable(*record) : n.DropMalformed();
+              }},
+    PushEntry{GR_NTF_SCORES, kScoresHeadBytes,
+              [](CGameNotify& n, ConstBytes d) { return n.OnScoresChanged(ScoresRecord::Parse(d)); }},
+    PushEntry{GR_NTF_SILVER_OUT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnSilverOut(d); }},
+    PushEntry{GR_NTF_SCORE_OUT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnScoreOut(d); }},
+    PushEntry{GR_NTF_SCORE_OVER_LIMIT, 4, [](CGameNotify& n, ConstBytes d) { return n.OnScoreOverLimit(d); }},
+    PushEntry{GR_NTF_BOUTS_OVER_LIMIT, 4 * 4, [](CGameNotify& n, ConstBytes d) { return n.OnBoutsOverLimit(d); }},
+    PushEntry{GR_NTF_TABLE_BOUTS_OVER, 4, [](CGameNotify& n, ConstBytes d) { return n.OnTableBoutsOverLimit(d); }},
+    PushEntry{GR_NTF_OUT_OF_HOURS, sizeof(OpeningHoursRecord),
+              [](CGameNotify& n, ConstBytes d) { return Typed(n, d, &CGameNotify::OnOutOfHours); }},
+    PushEntry{GR_NTF_SERVER_TEXT, kServerTextOffset, [](CGameNotify& n, ConstBytes d) { return n.OnServerText(d); }},
 };
 
 // The entry of the code, or where it would go: the table is sorted by code.
@@ -113,7 +112,7 @@ std::string OpeningHoursText(const OpeningHoursRecord& record) {
 }
 
 CGameNotify::CGameNotify(CGameApp& app) : m_app(app) {
-    for (const FrameworkPush& push : kPushTable)
+    for (const PushEntry& push : kPushTable)
         SetPushHandler(push.code, push.minBytes,
                        [this, dispatch = push.dispatch](ConstBytes data) { return dispatch(*this, data); });
 }

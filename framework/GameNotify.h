@@ -133,14 +133,14 @@ protected:
     void ShowPlayerEndingText(ConstBytes data, const char* format);
 
 private:
-    struct PushEntry {
+    struct TableEntry {
         std::uint32_t code;
         std::size_t minBytes;
         PushHandler handler;
     };
 
     CGameApp& m_app;
-    std::vector<PushEntry> m_pushes; // sorted by code
+    std::vector<TableEntry> m_pushes; // sorted by code
     std::uint32_t m_pushCode = 0;
     std::size_t m_pushLength = 0;
 };
