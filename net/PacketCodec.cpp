@@ -170,13 +170,11 @@ bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, RequestD
         !reader.Finish(inner) || !UnwrapCompressed(inner, plain, inflated, compressor))
         return false;
     // The record takes over the block the message lies in: the deciphered one for a stored inner stage,
-    // else the inflated one.
+    // else the inflated one. A message that doesn't read leaves the record as it was.
     const bool inBlock = plain.data != inflated.GetData();
-    MessageRecord decoded;
-    if (!ReadPlainMessage(plain, decoded, inBlock ? reader.ReleaseBody() : inflated.ReleaseBlock()))
+    if (!ReadPlainMessage(plain, record, inBlock ? reader.ReleaseBody() : inflated.ReleaseBlock()))
         return false;
     descriptor = ReadRequestDescriptor(assembled);
-    record = std::move(decoded);
     return true;
 }
 

@@ -10,17 +10,22 @@ namespace {
 
 // Looked up once and then shared read-only by every thread: looking the cipher up by name at each key
 // set-up costs as much as deciphering a small message.
+// One guard for all three: every key set-up asks, so it pays for each guard it passes.
+struct Ciphers {
+    const EVP_CIPHER* aes128 = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
+    const EVP_CIPHER* aes192 = EVP_CIPHER_fetch(nullptr, "AES-192-ECB", nullptr);
+    const EVP_CIPHER* aes256 = EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr);
+};
+
 const EVP_CIPHER* CipherFor(int keyBits) {
-    static const EVP_CIPHER* const aes128 = EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr);
-    static const EVP_CIPHER* const aes192 = EVP_CIPHER_fetch(nullptr, "AES-192-ECB", nullptr);
-    static const EVP_CIPHER* const aes256 = EVP_CIPHER_fetch(nullptr, "AES-256-ECB", nullptr);
+    static const Ciphers ciphers;
     switch (keyBits) {
     case 128:
-        return aes128;
+        return ciphers.aes128;
     case 192:
-        return aes192;
+        return ciphers.aes192;
     case 256:
-        return aes256;
+        return ciphers.aes256;
     default:
         return nullptr;
     }
@@ -50,24 +55,20 @@ CAesCipher::~CAesCipher() = default;
 bool CAesCipher::SetKey(const std::uint8_t* key, int keyBits) {
     m_encryptKeyed = false;
     m_decryptKeyed = false;
-    m_keyBits = 0;
-    if (key == nullptr || CipherFor(keyBits) == nullptr)
-        return false;
+    m_cipherKind = key != nullptr ? CipherFor(keyBits) : nullptr;
     m_key = key;
-    m_keyBits = keyBits;
-    return true;
+    return m_cipherKind != nullptr;
 }
 
 bool CAesCipher::Ready(Context& context, bool encrypt) {
     bool& keyed = encrypt ? m_encryptKeyed : m_decryptKeyed;
     if (keyed)
         return true;
-    if (m_keyBits == 0)
+    if (m_cipherKind == nullptr)
         return false;
     if (!context)
         context.reset(EVP_CIPHER_CTX_new());
-    if (!context ||
-        EVP_CipherInit_ex(context.get(), CipherFor(m_keyBits), nullptr, m_key, nullptr, encrypt ? 1 : 0) != 1)
+    if (!context || EVP_CipherInit_ex(context.get(), m_cipherKind, nullptr, m_key, nullptr, encrypt ? 1 : 0) != 1)
         return false;
     // Padding only matters to the final call, which is never made here; decryption would hold each
     // update's last block back for it, encryption keeps nothing back.

@@ -8,6 +8,7 @@
 #include <memory>
 
 struct evp_cipher_ctx_st;
+struct evp_cipher_st;
 
 namespace net {
 
@@ -40,7 +41,7 @@ private:
     bool m_decryptKeyed = false;
     // Not owned, like the codec's: the key bytes are read when a direction is first keyed.
     const std::uint8_t* m_key = nullptr;
-    int m_keyBits = 0;
+    const evp_cipher_st* m_cipherKind = nullptr; // of the key's length; null: no usable key
 };
 
 class CPacketEncryptor {

@@ -78,8 +78,8 @@ bool WrapEncryptedAt(CByteBuffer& buffer, std::uint32_t start, const CodecSettin
 CCipherStageReader::CCipherStageReader(const CodecSettings& settings, std::uint32_t stageSize)
     : m_settings(settings), m_stageSize(stageSize) {}
 
-bool CCipherStageReader::Open() {
-    const StageHeader header = ReadStageHeader(m_header);
+bool CCipherStageReader::Open(const std::uint8_t* headerBytes) {
+    const StageHeader header = ReadStageHeader(headerBytes);
     m_bodySize = m_stageSize - kStageHeaderSize;
     m_stored = header.method == 0;
     if (m_stored) {
@@ -100,13 +100,20 @@ bool CCipherStageReader::Feed(const std::uint8_t* data, std::uint32_t n) {
         return false;
     if (n == 0)
         return true;
-    if (m_headerBytes < kStageHeaderSize) {
+    if (m_headerBytes == 0 && n >= kStageHeaderSize) {
+        // The whole header in the first segment, as always but for pieces cut smaller: read where it lies.
+        m_headerBytes = kStageHeaderSize;
+        if (m_stageSize < kStageHeaderSize || !Open(data))
+            m_failed = true;
+        data += kStageHeaderSize;
+        n -= kStageHeaderSize;
+    } else if (m_headerBytes < kStageHeaderSize) {
         const std::uint32_t take = std::min(kStageHeaderSize - m_headerBytes, n);
         std::memcpy(m_header + m_headerBytes, data, take);
         m_headerBytes += take;
         data += take;
         n -= take;
-        if (m_headerBytes == kStageHeaderSize && (m_stageSize < kStageHeaderSize || !Open()))
+        if (m_headerBytes == kStageHeaderSize && (m_stageSize < kStageHeaderSize || !Open(m_header)))
             m_failed = true;
     }
     if (m_failed || n == 0)

@@ -41,7 +41,7 @@ public:
     std::unique_ptr<std::uint8_t[]> ReleaseBody() { return std::move(m_body); }
 
 private:
-    bool Open();
+    bool Open(const std::uint8_t* header);
 
     const CodecSettings& m_settings;
     const std::uint32_t m_stageSize;
