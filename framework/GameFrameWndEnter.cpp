@@ -69,13 +69,9 @@ platform::LRESULT CGameFrameWnd::OnServerMessage(platform::MessageBlockPtr block
         LogDroppedPush(block, "no connection");
         return 0;
     }
-    // What an earlier connection still sent is of no concern any more, its end included. Once the
-    // connection has ended (its id is 0) nothing of it is logged: its end has its own line, and a connection
-    // closed for a bad frame still hands over what came behind that frame.
-    const std::int32_t current = connection->GetConnectionId();
-    if (!message->descriptor || message->descriptor->connectionId != current) {
-        if (current != 0)
-            LogDroppedPush(block, "from an earlier connection");
+    // What an earlier connection still sent is of no concern any more, its end included.
+    if (!message->descriptor || message->descriptor->connectionId != connection->GetConnectionId()) {
+        LogDroppedPush(block, "from an earlier connection");
         return 0;
     }
     const std::uint32_t code = message->record->header.GetCode();

@@ -122,6 +122,8 @@ void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std:
     if ((events & (EPOLLIN | EPOLLHUP)) != 0) {
         if (!OnReadable(link, peer, outcome)) {
             notice(NET_NOTICE_ERROR);
+            // Past a bad frame the stream is out of step: nothing behind it can be trusted to be a frame.
+            link.socketDone = true;
         }
     } else {
         outcome = ReadOutcome::SocketError;

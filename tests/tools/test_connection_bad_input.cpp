@@ -140,3 +140,31 @@ TEST(ConnectionBadInput, AReplyAheadOfTheRequestIsAnErrorAndTheRequestTimesOut) 
     connection->Close();
     EXPECT_TRUE(server.WaitDone(5000));
 }
+
+// Past a bad frame the stream is out of step, so nothing the server sends after it reaches the owner:
+// neither a good frame in the same read, nor later pushes, nor the server's close.
+TEST(ConnectionBadInput, NothingBehindABadFrameReachesTheOwner) {
+    tools::CTestServer server(conntest::PacketCodec());
+    ASSERT_TRUE(server.Start());
+    const Builder badThenGood = [](CServerSession& session, const ClientRequest*) {
+        Bytes frames = PushFrames(session, 1001, Text("payload"));
+        frames.back() ^= 0x01;
+        const Bytes good = PushFrames(session, 1002, Text("behind it"));
+        frames.insert(frames.end(), good.begin(), good.end());
+        return frames;
+    };
+    server.AddScript({ExpectGreeting(), SendBuilt(badThenGood), Push(1003, Text("later")), Close()});
+    const testsupport::LogCapture log;
+    QueueSink sink;
+    const auto connection = conntest::MakeConnection();
+    ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
+    ASSERT_TRUE(sink.WaitFor(1, 5000));
+    EXPECT_TRUE(server.WaitDone(5000));
+    // Long enough for the later push and the close to show up if the worker still read the socket.
+    EXPECT_FALSE(sink.WaitFor(2, 300));
+    const auto taken = sink.Taken();
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_EQ(taken.front().code, net::NET_NOTICE_ERROR);
+    connection->Close();
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"connection closed for a bad frame: bad crc"});
+}
