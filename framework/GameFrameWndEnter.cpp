@@ -70,8 +70,9 @@ platform::LRESULT CGameFrameWnd::OnServerMessage(platform::MessageBlockPtr block
         return 0;
     }
     // What an earlier connection still sent is of no concern any more, its end included.
-    if (!message->descriptor || message->descriptor->connectionId != connection->GetConnectionId()) {
-        LogDroppedPush(block, "from an earlier connection");
+    const std::int32_t current = connection->GetConnectionId();
+    if (!message->descriptor || message->descriptor->connectionId != current) {
+        LogDroppedPush(block, current == 0 ? "its connection has ended" : "from an earlier connection");
         return 0;
     }
     const std::uint32_t code = message->record->header.GetCode();

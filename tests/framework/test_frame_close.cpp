@@ -149,7 +149,8 @@ TEST(FrameClose, APushThatStopsAtTheFrameLeavesItsOneLineAndTheConnectionsNotice
         {"a push of an earlier connection", 41, true, 40, framework::GR_CHAT,
          "push 201210 dropped (2 bytes): from an earlier connection"},
         {"an earlier connection's notice", 41, true, 40, net::NET_NOTICE_CLOSED, ""},
-        {"a push after the connection's end", 0, true, 40, framework::GR_CHAT, ""},
+        {"a push after the connection's end", 0, true, 40, framework::GR_CHAT,
+         "push 201210 dropped (2 bytes): its connection has ended"},
         {"a push with no dispatcher", 41, false, 41, framework::GR_CHAT,
          "push 201210 dropped (2 bytes): no dispatcher"},
     };
