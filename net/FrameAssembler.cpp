@@ -35,11 +35,11 @@ bool AppendFragment(CByteBuffer& assembly, const std::uint8_t* frame, const Frag
 }
 
 bool Decode(const CByteBuffer& assembly, const StreamContext& context, std::uint32_t largest, bool isReply,
-            std::vector<ReceivedMessage>& out) {
+            CAesCipher& cipher, std::vector<ReceivedMessage>& out) {
     ReceivedMessage message;
     message.isReply = isReply;
     if (!DecodeMessage(assembly.GetData(), assembly.GetSize(), message.descriptor, message.record, context.codec,
-                       largest))
+                       largest, &cipher))
         return false;
     out.push_back(std::move(message));
     return true;
@@ -130,7 +130,7 @@ FrameError CFrameAssembler::AcceptPush(const FragmentHeader& header, const std::
     }
     if (header.last != 0) {
         // A push that doesn't decode is dropped without a notice; its code is inside what failed.
-        if (!Decode(m_push, context, m_largestPiece, false, out))
+        if (!Decode(m_push, context, m_largestPiece, false, m_decipher, out))
             LogEvent("push dropped", "a message of " + std::to_string(m_push.GetSize() - kRequestDescriptorSize) +
                                          " bytes does not decode (cipher, compression or length)");
         DropPush();
@@ -166,7 +166,7 @@ FrameError CFrameAssembler::AcceptReply(const FragmentHeader& header, const std:
         return FrameError::TooLarge;
     }
     // A reply that doesn't decode leaves everything as it is: its request times out.
-    if (header.last != 0 && Decode(m_reply, context, m_largestPiece, true, out))
+    if (header.last != 0 && Decode(m_reply, context, m_largestPiece, true, m_decipher, out))
         clear();
     return FrameError::None;
 }

@@ -72,6 +72,9 @@ private:
 
     const std::uint32_t m_largestPiece;
     CByteBuffer m_raw;
+    // Keyed afresh for every message it deciphers; kept so that each needn't make its own. Process has one
+    // caller at a time.
+    CAesCipher m_decipher;
     bool m_framingLost = false;
 
     CByteBuffer m_push;

@@ -102,7 +102,7 @@ namespace {
 // message ends the buffer and starts 2 stage headers before `front`. `extra` more bytes of room are
 // reserved behind it.
 bool EncodeBehind(const MessageRecord& message, const CodecSettings& settings, std::uint32_t front, std::uint64_t extra,
-                  CByteBuffer& buffer) {
+                  CByteBuffer& buffer, CAesCipher* cipher = nullptr) {
     const std::uint32_t length = static_cast<std::uint32_t>(message.GetLength());
     // The cipher's padding block behind: the message is copied here once and then wrapped in place.
     buffer.Reserve(std::uint64_t{front} + kPlainHeaderSize + length + 16 + extra);
@@ -114,7 +114,7 @@ bool EncodeBehind(const MessageRecord& message, const CodecSettings& settings, s
         (length != 0 && buffer.Append(message.GetData(), length) == 0))
         return false;
     CPacketCompressor compressor;
-    CPacketEncryptor encryptor;
+    CPacketEncryptor encryptor(cipher);
     return WrapCompressedAt(buffer, front, settings.compressionFlags, compressor) &&
            WrapEncryptedAt(buffer, front - kStageHeaderSize, settings, encryptor);
 }
@@ -130,7 +130,7 @@ bool EncodeMessage(const MessageRecord& message, const CodecSettings& settings, 
 }
 
 bool EncodeMessagePieces(const MessageRecord& message, const CodecSettings& settings, std::uint32_t largest,
-                         CByteBuffer& pieces) {
+                         CByteBuffer& pieces, CAesCipher* cipher) {
     // The encoded size is at most both headers, the plain message and a padding block; its pieces' length
     // words are reserved with it, so that the cut needs no second buffer.
     const std::uint64_t encoded =
@@ -138,16 +138,13 @@ bool EncodeMessagePieces(const MessageRecord& message, const CodecSettings& sett
     if (encoded > 0xFFFFFFFFu)
         return false;
     const std::uint64_t words = 4 * std::uint64_t{PieceCount(static_cast<std::uint32_t>(encoded), largest)};
-    CByteBuffer buffer;
-    if (!EncodeBehind(message, settings, 4 + 2 * kStageHeaderSize, words, buffer) ||
-        !SplitIntoPiecesInPlace(buffer, largest))
-        return false;
-    pieces = std::move(buffer);
-    return true;
+    pieces.Discard(pieces.GetSize());
+    return EncodeBehind(message, settings, 4 + 2 * kStageHeaderSize, words, pieces, cipher) &&
+           SplitIntoPiecesInPlace(pieces, largest);
 }
 
 bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, RequestDescriptor& descriptor,
-                   MessageRecord& record, const CodecSettings& settings, std::uint32_t largest) {
+                   MessageRecord& record, const CodecSettings& settings, std::uint32_t largest, CAesCipher* cipher) {
     if (assembled == nullptr || length < kRequestDescriptorSize)
         return false;
     const std::uint8_t* pieces = assembled + kRequestDescriptorSize;
@@ -160,7 +157,7 @@ bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, RequestD
             return true;
         }) == 0)
         return false;
-    CCipherStageReader reader(settings, static_cast<std::uint32_t>(stageSize));
+    CCipherStageReader reader(settings, static_cast<std::uint32_t>(stageSize), cipher);
     ByteView inner;
     ByteView plain;
     CByteBuffer inflated;
@@ -179,12 +176,13 @@ bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, RequestD
 }
 
 bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, std::unique_ptr<RequestDescriptor>& descriptor,
-                   std::unique_ptr<MessageRecord>& record, const CodecSettings& settings, std::uint32_t largest) {
+                   std::unique_ptr<MessageRecord>& record, const CodecSettings& settings, std::uint32_t largest,
+                   CAesCipher* cipher) {
     descriptor.reset();
     record.reset();
     RequestDescriptor readDescriptor;
     MessageRecord readRecord;
-    if (!DecodeMessage(assembled, length, readDescriptor, readRecord, settings, largest))
+    if (!DecodeMessage(assembled, length, readDescriptor, readRecord, settings, largest, cipher))
         return false;
     descriptor = std::make_unique<RequestDescriptor>(readDescriptor);
     record = std::make_unique<MessageRecord>(std::move(readRecord));

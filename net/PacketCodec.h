@@ -54,17 +54,22 @@ private:
 bool EncodeMessage(const MessageRecord& message, const CodecSettings& settings, CByteBuffer& encoded);
 
 // The sending side as it sends: the encoded message already cut into pieces of at most `largest` bytes,
-// as SplitIntoPieces cuts it.
+// as SplitIntoPieces cuts it. A caller that sends many messages from one thread (or under one lock) may
+// give a cipher of its own to be keyed afresh for each of them (saving its set-up), and `pieces` keeps its
+// room for the next message; on failure `pieces` holds nothing usable.
 bool EncodeMessagePieces(const MessageRecord& message, const CodecSettings& settings, std::uint32_t largest,
-                         CByteBuffer& pieces);
+                         CByteBuffer& pieces, CAesCipher* cipher = nullptr);
 
 // The receiving side: `assembled` is a 24-byte descriptor followed by the pieces of one message. On success
 // the caller owns the new descriptor and record.
+// `cipher` as for EncodeMessagePieces.
 bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, std::unique_ptr<RequestDescriptor>& descriptor,
-                   std::unique_ptr<MessageRecord>& record, const CodecSettings& settings, std::uint32_t largest);
+                   std::unique_ptr<MessageRecord>& record, const CodecSettings& settings, std::uint32_t largest,
+                   CAesCipher* cipher = nullptr);
 // The same into the caller's descriptor and record, for a receiver that keeps them where they are (a
 // reply); both stay untouched on failure.
 bool DecodeMessage(const std::uint8_t* assembled, std::uint32_t length, RequestDescriptor& descriptor,
-                   MessageRecord& record, const CodecSettings& settings, std::uint32_t largest);
+                   MessageRecord& record, const CodecSettings& settings, std::uint32_t largest,
+                   CAesCipher* cipher = nullptr);
 
 } // namespace net

@@ -60,7 +60,7 @@ bool CAesCipher::SetKey(const std::uint8_t* key, int keyBits) {
     return m_cipherKind != nullptr;
 }
 
-bool CAesCipher::Ready(Context& context, bool encrypt) {
+bool CAesCipher::Ready(Context& context, const EVP_CIPHER*& kind, bool encrypt) {
     bool& keyed = encrypt ? m_encryptKeyed : m_decryptKeyed;
     if (keyed)
         return true;
@@ -68,12 +68,19 @@ bool CAesCipher::Ready(Context& context, bool encrypt) {
         return false;
     if (!context)
         context.reset(EVP_CIPHER_CTX_new());
-    if (!context || EVP_CipherInit_ex(context.get(), m_cipherKind, nullptr, m_key, nullptr, encrypt ? 1 : 0) != 1)
+    if (!context)
+        return false;
+    // A context already set up for this cipher is only keyed again: the key schedule is made afresh all
+    // the same, and the padding rule stays as it was set. Naming the cipher again would reset the context.
+    const bool again = kind == m_cipherKind;
+    kind = nullptr;
+    if (EVP_CipherInit_ex(context.get(), again ? nullptr : m_cipherKind, nullptr, m_key, nullptr, encrypt ? 1 : 0) != 1)
         return false;
     // Padding only matters to the final call, which is never made here; decryption would hold each
     // update's last block back for it, encryption keeps nothing back.
-    if (!encrypt)
-        EVP_CIPHER_CTX_set_padding(context.get(), 0);
+    if (!again && !encrypt && EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1)
+        return false;
+    kind = m_cipherKind;
     keyed = true;
     return true;
 }
@@ -87,11 +94,11 @@ bool CAesCipher::DecryptBlock(const std::uint8_t in[16], std::uint8_t out[16]) {
 }
 
 bool CAesCipher::EncryptEcb(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length) {
-    return Ready(m_encrypt, true) && RunEcb(m_encrypt.get(), in, out, length);
+    return Ready(m_encrypt, m_encryptKind, true) && RunEcb(m_encrypt.get(), in, out, length);
 }
 
 bool CAesCipher::DecryptEcb(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length) {
-    return Ready(m_decrypt, false) && RunEcb(m_decrypt.get(), in, out, length);
+    return Ready(m_decrypt, m_decryptKind, false) && RunEcb(m_decrypt.get(), in, out, length);
 }
 
 bool CPacketEncryptor::Process(const std::uint8_t* key, int keyBits, const std::uint8_t* input, std::uint32_t length,
@@ -106,11 +113,12 @@ bool CPacketEncryptor::Process(const std::uint8_t* key, int keyBits, const std::
             *outputLength = OutputLength(length);
         return true;
     }
-    if (!m_cipher.SetKey(key, keyBits) || (length != 0 && input == nullptr))
+    CAesCipher& cipher = Cipher();
+    if (!cipher.SetKey(key, keyBits) || (length != 0 && input == nullptr))
         return false;
     const std::uint32_t whole = length - length % 16;
     if (!encrypt) {
-        if (!m_cipher.DecryptEcb(input, output, whole))
+        if (!cipher.DecryptEcb(input, output, whole))
             return false;
         if (outputLength != nullptr)
             *outputLength = whole;
@@ -123,9 +131,9 @@ bool CPacketEncryptor::Process(const std::uint8_t* key, int keyBits, const std::
     if (input == output) {
         // In place the padded tail can join the whole blocks, and one cipher call does them all.
         std::memcpy(output + whole, tail, 16);
-        if (!m_cipher.EncryptEcb(output, output, whole + 16))
+        if (!cipher.EncryptEcb(output, output, whole + 16))
             return false;
-    } else if (!m_cipher.EncryptEcb(input, output, whole) || !m_cipher.EncryptEcb(tail, output + whole, 16)) {
+    } else if (!cipher.EncryptEcb(input, output, whole) || !cipher.EncryptEcb(tail, output + whole, 16)) {
         return false;
     }
     if (outputLength != nullptr)

@@ -12,7 +12,9 @@ struct evp_cipher_st;
 
 namespace net {
 
-// One AES key schedule. 128-, 192- and 256-bit keys.
+// One AES key schedule. 128-, 192- and 256-bit keys. Each SetKey sets the schedule up afresh (nothing of
+// an earlier key or message is used again); an owner that keys it per message keeps its cipher contexts,
+// and so saves making and freeing them each time.
 class CAesCipher {
 public:
     CAesCipher();
@@ -32,11 +34,14 @@ private:
         void operator()(evp_cipher_ctx_st* context) const;
     };
     using Context = std::unique_ptr<evp_cipher_ctx_st, ContextFree>;
-    // A direction is keyed on its first use: most messages only ever go one way.
-    bool Ready(Context& context, bool encrypt);
+    // A direction is keyed on its first use: most messages only ever go one way. `kind` is the cipher the
+    // context was last set up for.
+    bool Ready(Context& context, const evp_cipher_st*& kind, bool encrypt);
 
     Context m_encrypt;
     Context m_decrypt;
+    const evp_cipher_st* m_encryptKind = nullptr;
+    const evp_cipher_st* m_decryptKind = nullptr;
     bool m_encryptKeyed = false;
     bool m_decryptKeyed = false;
     // Not owned, like the codec's: the key bytes are read when a direction is first keyed.
@@ -46,6 +51,9 @@ private:
 
 class CPacketEncryptor {
 public:
+    // With a cipher of the caller's (not owned; it must outlive every use), that one is keyed for each
+    // message; else one of its own.
+    explicit CPacketEncryptor(CAesCipher* cipher = nullptr) : m_shared(cipher) {}
     virtual ~CPacketEncryptor() = default;
 
     // Output bytes the stage needs for `length` input bytes, either direction: the next multiple of 16
@@ -61,6 +69,9 @@ public:
                  std::uint8_t* output, std::uint32_t* outputLength, std::uint32_t flags);
 
 private:
+    CAesCipher& Cipher() { return m_shared != nullptr ? *m_shared : m_cipher; }
+
+    CAesCipher* const m_shared;
     CAesCipher m_cipher;
 };
 

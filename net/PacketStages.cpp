@@ -75,8 +75,8 @@ bool WrapEncryptedAt(CByteBuffer& buffer, std::uint32_t start, const CodecSettin
     return true;
 }
 
-CCipherStageReader::CCipherStageReader(const CodecSettings& settings, std::uint32_t stageSize)
-    : m_settings(settings), m_stageSize(stageSize) {}
+CCipherStageReader::CCipherStageReader(const CodecSettings& settings, std::uint32_t stageSize, CAesCipher* cipher)
+    : m_settings(settings), m_stageSize(stageSize), m_cipher(cipher != nullptr ? *cipher : m_ownCipher) {}
 
 bool CCipherStageReader::Open(const std::uint8_t* headerBytes) {
     const StageHeader header = ReadStageHeader(headerBytes);

@@ -31,10 +31,11 @@ bool WrapCompressedAt(CByteBuffer& buffer, std::uint32_t start, std::uint32_t fl
 bool WrapEncryptedAt(CByteBuffer& buffer, std::uint32_t start, const CodecSettings& settings,
                      CPacketEncryptor& encryptor);
 
-// Unwraps a cipher stage of a known total size, fed in any number of segments.
+// Unwraps a cipher stage of a known total size, fed in any number of segments. It keys the caller's cipher
+// (not owned) where it is given one, else one of its own.
 class CCipherStageReader {
 public:
-    CCipherStageReader(const CodecSettings& settings, std::uint32_t stageSize);
+    CCipherStageReader(const CodecSettings& settings, std::uint32_t stageSize, CAesCipher* cipher = nullptr);
     bool Feed(const std::uint8_t* data, std::uint32_t n);
     // The stage's input; it lives as long as the reader, or as the block it is released with.
     bool Finish(ByteView& input);
@@ -55,7 +56,8 @@ private:
     std::uint32_t m_written = 0;
     std::uint8_t m_carry[16] = {};
     std::uint32_t m_carryBytes = 0;
-    CAesCipher m_cipher;
+    CAesCipher m_ownCipher;
+    CAesCipher& m_cipher;
 };
 
 // The compression stage's input: a view into the stage for a stored one, else inflated into `storage`.

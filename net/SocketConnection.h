@@ -151,8 +151,9 @@ protected:
     virtual bool PostClosedNotice();
     virtual bool SignalGreeting(PeerContext& peer);
 
-    virtual bool SendMessage(ConnectionLink& link, PeerContext& peer, const CByteBuffer& pieces, bool needsReply,
-                             int crcFlag, std::int32_t& messageId);
+    // Encodes the message and sends its frames, under the send lock.
+    virtual bool SendMessage(ConnectionLink& link, PeerContext& peer, const MessageRecord& message,
+                             const CodecSettings& codec, bool needsReply, int crcFlag, std::int32_t& messageId);
     virtual bool SendRaw(ConnectionLink& link, const void* data, std::uint32_t length);
     // Sends all of it, waiting up to 1000 ms for the socket each time it is full; the count sent.
     virtual std::uint32_t SendAll(ConnectionLink& link, const std::uint8_t* bytes, std::uint32_t count);
@@ -186,7 +187,11 @@ private:
     std::atomic<std::int32_t> m_connectionId{0};
     std::thread m_worker;
     std::mutex m_sendLock; // one message's frames leave together, in the order of their serials
-    CByteBuffer m_sendFrames; // under the send lock
+    // Under the send lock: the cipher keyed afresh for each message sent, and the room of the last
+    // message's pieces and frames.
+    CAesCipher m_sendCipher;
+    CByteBuffer m_sendPieces;
+    CByteBuffer m_sendFrames;
     CConditionWait m_builtInWait;
     IRequestWait* m_wait = nullptr;
 

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -27,7 +28,7 @@ namespace net {
 namespace {
 
 constexpr int kWritableWaitMs = 1000;
-// The send buffer keeps its room for the next message up to this size; a larger message's goes with it.
+// The send buffers keep their room for the next message up to this size; a larger message's goes with it.
 constexpr std::uint32_t kKeptFrameBytes = 64 * 1024;
 
 // Under the receive lock. However many notices a broken link brings, the log tells its end once.
@@ -397,11 +398,6 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
     if (compressionOverride != 0) {
         codec.compressionFlags = compressionOverride;
     }
-    CByteBuffer pieces;
-    if (!EncodeMessagePieces(message, codec, m_largestPiece, pieces)) {
-        return false;
-    }
-
     const bool needsReply = descriptor.needsReply != 0;
     std::int32_t messageId = 0;
     const auto giveUpWaiting = [&] {
@@ -426,7 +422,7 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
             }
         }
     } claim{*this, *link, t_readingLink, needsReply && ClaimSocket(*link)};
-    if (!SendMessage(*link, *peer, pieces, needsReply, crcFlag, messageId)) {
+    if (!SendMessage(*link, *peer, message, codec, needsReply, crcFlag, messageId)) {
         if (needsReply) {
             giveUpWaiting();
         }
@@ -461,15 +457,31 @@ bool CSocketConnection::SendRequest(const RequestDescriptor& descriptor, const M
     return false;
 }
 
-bool CSocketConnection::SendMessage(ConnectionLink& link, PeerContext& peer, const CByteBuffer& pieces, bool needsReply,
-                                    int crcFlag, std::int32_t& messageId) {
+bool CSocketConnection::SendMessage(ConnectionLink& link, PeerContext& peer, const MessageRecord& message,
+                                    const CodecSettings& codec, bool needsReply, int crcFlag, std::int32_t& messageId) {
     // A socket that is not connected (any more) fails the send itself: no look at it before every send.
     if (peer.busyClosing.load() > 0 || link.socket == -1) {
         return false;
     }
-    messageId = peer.messageIds.fetch_add(1) + 1;
     std::lock_guard sending(m_sendLock);
+    CByteBuffer& pieces = m_sendPieces;
     CByteBuffer& frames = m_sendFrames;
+    // A large message's room goes with it.
+    struct Trim {
+        CByteBuffer& pieces;
+        CByteBuffer& frames;
+        ~Trim() {
+            for (CByteBuffer* buffer : {&pieces, &frames}) {
+                if (buffer->GetCapacity() > kKeptFrameBytes) {
+                    *buffer = CByteBuffer();
+                }
+            }
+        }
+    } trim{pieces, frames};
+    if (!EncodeMessagePieces(message, codec, m_largestPiece, pieces, &m_sendCipher)) {
+        return false;
+    }
+    messageId = peer.messageIds.fetch_add(1) + 1;
     if (!BuildFragmentStream(pieces, messageId, needsReply, crcFlag == 1 || m_checksumAlways, peer.fragmentSerials,
                              frames)) {
         return false;
@@ -484,11 +496,7 @@ bool CSocketConnection::SendMessage(ConnectionLink& link, PeerContext& peer, con
         }
         peer.assembler.SetExpectedReply(messageId);
     }
-    const bool sent = SendAll(link, frames.GetData(), frames.GetSize()) == frames.GetSize();
-    if (frames.GetCapacity() > kKeptFrameBytes) {
-        frames = CByteBuffer();
-    }
-    return sent;
+    return SendAll(link, frames.GetData(), frames.GetSize()) == frames.GetSize();
 }
 
 bool CSocketConnection::SendRaw(ConnectionLink& link, const void* data, std::uint32_t length) {
