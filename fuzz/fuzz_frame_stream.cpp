@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.clear();
         const net::FrameError error = assembler.Process(context, out);
         for (const auto& m : out) {
-            if (!m.descriptor || !m.record || m.descriptor->socket != 5 || m.descriptor->connectionId != 1)
+            if (m.descriptor.socket != 5 || m.descriptor.connectionId != 1)
                 __builtin_trap();
             if (m.isReply) {
-                if (m.descriptor->messageId != expected)
+                if (m.descriptor.messageId != expected)
                     __builtin_trap();
                 // The next request waits for the next id, as the connection's requests do.
                 assembler.SetExpectedReply(++expected);

@@ -36,12 +36,13 @@ bool AppendFragment(CByteBuffer& assembly, const std::uint8_t* frame, const Frag
 
 bool Decode(const CByteBuffer& assembly, const StreamContext& context, std::uint32_t largest, bool isReply,
             CAesCipher& cipher, std::vector<ReceivedMessage>& out) {
-    ReceivedMessage message;
+    ReceivedMessage& message = out.emplace_back();
     message.isReply = isReply;
     if (!DecodeMessage(assembly.GetData(), assembly.GetSize(), message.descriptor, message.record, context.codec,
-                       largest, &cipher))
+                       largest, &cipher)) {
+        out.pop_back();
         return false;
-    out.push_back(std::move(message));
+    }
     return true;
 }
 

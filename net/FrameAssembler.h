@@ -29,8 +29,9 @@ namespace net {
 struct ReceivedMessage {
     // A reply answers the request whose message id its descriptor carries; anything else is a push.
     bool isReply = false;
-    std::unique_ptr<RequestDescriptor> descriptor;
-    std::unique_ptr<MessageRecord> record;
+    // Held here, not on the heap: a reply's record moves on to its request as it is.
+    RequestDescriptor descriptor;
+    MessageRecord record;
 };
 
 // What the connection knows and the assembler doesn't: written into every descriptor, used to decode.

@@ -145,8 +145,8 @@ protected:
     virtual bool OnReadable(ConnectionLink& link, PeerContext& peer, ReadOutcome& outcome);
     virtual bool DeliverNotification(std::unique_ptr<RequestDescriptor> descriptor,
                                      std::unique_ptr<MessageRecord> record);
-    virtual bool DeliverReply(PeerContext& peer, const RequestDescriptor& descriptor,
-                              std::unique_ptr<MessageRecord> record);
+    // Takes the record over when a request waits for exactly its id.
+    virtual bool DeliverReply(PeerContext& peer, const RequestDescriptor& descriptor, MessageRecord& record);
     virtual bool PostErrorNotice();
     virtual bool PostClosedNotice();
     virtual bool SignalGreeting(PeerContext& peer);

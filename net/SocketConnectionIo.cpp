@@ -284,13 +284,14 @@ bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, Read
         if (message.isReply) {
             // A request waiting on the socket sees its reply at once when it read it itself; else it is
             // told through its own descriptor.
-            if (DeliverReply(peer, *message.descriptor, std::move(message.record)) && t_readingLink != &link &&
+            if (DeliverReply(peer, message.descriptor, message.record) && t_readingLink != &link &&
                 link.socketWaiters.load() > 0) {
                 const std::uint64_t one = 1;
                 [[maybe_unused]] const ssize_t written = ::write(link.replyDone, &one, sizeof one);
             }
         } else {
-            Hand(link, std::move(message.descriptor), std::move(message.record));
+            Hand(link, std::make_unique<RequestDescriptor>(message.descriptor),
+                 std::make_unique<MessageRecord>(std::move(message.record)));
         }
     }
     messages.clear();
@@ -326,13 +327,12 @@ bool CSocketConnection::DeliverNotification(std::unique_ptr<RequestDescriptor> d
     return sink != nullptr && sink->Post(std::move(descriptor), std::move(record));
 }
 
-bool CSocketConnection::DeliverReply(PeerContext& peer, const RequestDescriptor& descriptor,
-                                     std::unique_ptr<MessageRecord> record) {
+bool CSocketConnection::DeliverReply(PeerContext& peer, const RequestDescriptor& descriptor, MessageRecord& record) {
     bool stored = false;
     {
         std::lock_guard lock(peer.replyLock);
         if (peer.waitingId != 0 && descriptor.messageId == peer.waitingId) {
-            peer.reply = std::move(*record);
+            peer.reply = std::move(record);
             peer.replyStored = true;
             stored = true;
         }

@@ -54,7 +54,7 @@ Fed Feed(CFrameAssembler& assembler, const Bytes& bytes) {
 }
 
 Bytes DataOf(const ReceivedMessage& m) {
-    return Bytes(m.record->GetData(), m.record->GetData() + m.record->GetLength());
+    return Bytes(m.record.GetData(), m.record.GetData() + m.record.GetLength());
 }
 
 } // namespace
@@ -69,12 +69,12 @@ TEST(FrameAssembler, PushOfThreeFragmentsIsDeliveredOnceWithItsDescriptor) {
     ASSERT_EQ(fed.messages.size(), 1u);
     const ReceivedMessage& m = fed.messages[0];
     EXPECT_FALSE(m.isReply);
-    EXPECT_EQ(m.record->header.GetCode(), kCode);
+    EXPECT_EQ(m.record.header.GetCode(), kCode);
     EXPECT_EQ(DataOf(m), Random(9000, 77));
-    EXPECT_EQ(m.descriptor->socket, 9);
-    EXPECT_EQ(m.descriptor->messageId, 77);
-    EXPECT_EQ(m.descriptor->needsReply, 0);
-    EXPECT_EQ(m.descriptor->connectionId, 3);
+    EXPECT_EQ(m.descriptor.socket, 9);
+    EXPECT_EQ(m.descriptor.messageId, 77);
+    EXPECT_EQ(m.descriptor.needsReply, 0);
+    EXPECT_EQ(m.descriptor.connectionId, 3);
 }
 
 TEST(FrameAssembler, ReplyIsDeliveredForTheExpectedIdAndClearsIt) {
@@ -85,7 +85,7 @@ TEST(FrameAssembler, ReplyIsDeliveredForTheExpectedIdAndClearsIt) {
     ASSERT_EQ(fed.error, FrameError::None);
     ASSERT_EQ(fed.messages.size(), 1u);
     EXPECT_TRUE(fed.messages[0].isReply);
-    EXPECT_EQ(fed.messages[0].descriptor->messageId, 5);
+    EXPECT_EQ(fed.messages[0].descriptor.messageId, 5);
     EXPECT_EQ(DataOf(fed.messages[0]), Random(9000, 5));
     EXPECT_EQ(assembler.GetExpectedReply(), 0);
     // A second copy of the last fragment finds nobody waiting.
@@ -221,7 +221,7 @@ TEST(FrameAssembler, PushFragmentsOutOfOrderDropThePush) {
             ASSERT_EQ(assembler.Feed(f.data(), static_cast<std::uint32_t>(f.size()), Context(), out), FrameError::None);
         std::vector<std::int32_t> ids;
         for (const auto& m : out)
-            ids.push_back(m.descriptor->messageId);
+            ids.push_back(m.descriptor.messageId);
         EXPECT_EQ(ids, c.delivered);
     }
 }
@@ -234,7 +234,7 @@ TEST(FrameAssembler, MessagesThatDontDecodeAreDroppedQuietly) {
     Fed fed = Feed(assembler, Concat({ReferenceFrames(wrongKey)[0], ReferenceFrames(Message(1, 31, Random(5)))[0]}));
     EXPECT_EQ(fed.error, FrameError::None);
     ASSERT_EQ(fed.messages.size(), 1u);
-    EXPECT_EQ(fed.messages[0].descriptor->messageId, 31);
+    EXPECT_EQ(fed.messages[0].descriptor.messageId, 31);
 
     // A reply that doesn't decode leaves the request waiting; it will time out.
     assembler.SetExpectedReply(32);
@@ -285,7 +285,7 @@ TEST(FrameAssembler, RepliesAreMatchedToTheWaitingRequest) {
         ASSERT_EQ(out.size(), c.delivered != 0 ? 1u : 0u);
         if (c.delivered != 0) {
             EXPECT_TRUE(out[0].isReply);
-            EXPECT_EQ(out[0].descriptor->messageId, c.delivered);
+            EXPECT_EQ(out[0].descriptor.messageId, c.delivered);
             EXPECT_EQ(DataOf(out[0]), Random(9000, 41));
         }
         EXPECT_EQ(assembler.GetExpectedReply(), c.expectedAfter);
@@ -307,7 +307,7 @@ TEST(FrameAssembler, ANewExpectedReplyRestartsTheAssembly) {
     Fed fed = Feed(assembler, Concat({first[2], second[0], second[1], second[2]}));
     EXPECT_EQ(fed.error, FrameError::None);
     ASSERT_EQ(fed.messages.size(), 1u);
-    EXPECT_EQ(fed.messages[0].descriptor->messageId, 51);
+    EXPECT_EQ(fed.messages[0].descriptor.messageId, 51);
 }
 
 TEST(FrameAssembler, AMessageCannotGrowPastTheCap) {
@@ -354,7 +354,7 @@ TEST(FrameAssembler, TheRequestingThreadSetsTheExpectedReplyWhileTheWorkerReceiv
             const Bytes frame = ReferenceFrames(Message(2, id, Random(10)))[0];
             std::vector<ReceivedMessage> out;
             assembler.Feed(frame.data(), static_cast<std::uint32_t>(frame.size()), Context(), out);
-            if (out.size() == 1 && out[0].descriptor->messageId == id)
+            if (out.size() == 1 && out[0].descriptor.messageId == id)
                 delivered.store(id);
         }
     });

@@ -98,11 +98,11 @@ std::optional<ClientRequest> CServerSession::ReadRequest(std::uint32_t timeoutMs
         if (m_nextReady < m_ready.size()) {
             net::ReceivedMessage& message = m_ready[m_nextReady++];
             ClientRequest request;
-            request.messageId = message.descriptor->messageId;
-            request.needsReply = message.descriptor->needsReply != 0;
-            request.code = message.record->header.GetCode();
-            const std::uint8_t* data = message.record->GetData();
-            request.data.assign(data, data + message.record->GetLength());
+            request.messageId = message.descriptor.messageId;
+            request.needsReply = message.descriptor.needsReply != 0;
+            request.code = message.record.header.GetCode();
+            const std::uint8_t* data = message.record.GetData();
+            request.data.assign(data, data + message.record.GetLength());
             m_lastStatus = ReadStatus::Request;
             return request;
         }
