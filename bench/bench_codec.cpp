@@ -144,8 +144,7 @@ Block RawSend(const Bytes& data, bool compress) {
 
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     EVP_CipherInit_ex(ctx, Aes128(), nullptr, kKey, nullptr, 1);
-    int n = 0;
-    EVP_CipherUpdate(ctx, body, &n, body, static_cast<int>(payload));
+    EVP_Cipher(ctx, body, body, payload);
     EVP_CIPHER_CTX_free(ctx);
 
     const std::size_t encoded = kStage + payload;
@@ -176,14 +175,33 @@ RawMessage RawReceive(const std::uint8_t* pieces, std::size_t size) {
     Block body(payload);
     EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
     EVP_CipherInit_ex(ctx, Aes128(), nullptr, kKey, nullptr, 0);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    // Whole blocks go straight from each piece into the body; a block that two pieces share is gathered
+    // first.
+    std::uint8_t split[16];
+    std::uint32_t gathered = 0;
     for (std::size_t at = 0; at < size;) {
         const std::uint32_t n = Load(pieces + at);
-        const std::uint8_t* piece = pieces + at + 4;
-        const std::uint32_t skip = at == 0 ? kStage : 0;
-        int written = 0;
-        EVP_CipherUpdate(ctx, body.bytes.get() + body.size, &written, piece + skip, static_cast<int>(n - skip));
-        body.size += static_cast<std::size_t>(written);
+        const std::uint8_t* piece = pieces + at + 4 + (at == 0 ? kStage : 0);
+        std::uint32_t left = n - (at == 0 ? kStage : 0);
+        if (gathered != 0) {
+            const std::uint32_t take = std::min(16 - gathered, left);
+            std::memcpy(split + gathered, piece, take);
+            gathered += take;
+            piece += take;
+            left -= take;
+            if (gathered == 16) {
+                EVP_Cipher(ctx, body.bytes.get() + body.size, split, 16);
+                body.size += 16;
+                gathered = 0;
+            }
+        }
+        const std::uint32_t whole = left - left % 16;
+        if (whole != 0) {
+            EVP_Cipher(ctx, body.bytes.get() + body.size, piece, whole);
+        }
+        body.size += whole;
+        std::memcpy(split + gathered, piece + whole, left - whole);
+        gathered += left - whole;
         at += 4 + n;
     }
     EVP_CIPHER_CTX_free(ctx);

@@ -31,15 +31,13 @@ const EVP_CIPHER* CipherFor(int keyBits) {
     }
 }
 
-// ECB over whole blocks: with padding off, one update writes exactly `length` bytes.
+// ECB over whole blocks, in one call to the cipher itself: the update calls' buffering and padding rules
+// are for streams that end in a final call, which ECB over whole blocks never needs. It returns the bytes
+// written.
 bool RunEcb(EVP_CIPHER_CTX* context, const std::uint8_t* in, std::uint8_t* out, std::uint32_t length) {
     if (context == nullptr || length % 16 != 0 || length > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
         return false;
-    if (length == 0)
-        return true;
-    int written = 0;
-    return EVP_CipherUpdate(context, out, &written, in, static_cast<int>(length)) == 1 &&
-           written == static_cast<int>(length);
+    return length == 0 || EVP_Cipher(context, out, in, length) == static_cast<int>(length);
 }
 
 } // namespace
@@ -71,14 +69,10 @@ bool CAesCipher::Ready(Context& context, const EVP_CIPHER*& kind, bool encrypt) 
     if (!context)
         return false;
     // A context already set up for this cipher is only keyed again: the key schedule is made afresh all
-    // the same, and the padding rule stays as it was set. Naming the cipher again would reset the context.
+    // the same. Naming the cipher again would reset the context.
     const bool again = kind == m_cipherKind;
     kind = nullptr;
     if (EVP_CipherInit_ex(context.get(), again ? nullptr : m_cipherKind, nullptr, m_key, nullptr, encrypt ? 1 : 0) != 1)
-        return false;
-    // Padding only matters to the final call, which is never made here; decryption would hold each
-    // update's last block back for it, encryption keeps nothing back.
-    if (!again && !encrypt && EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1)
         return false;
     kind = m_cipherKind;
     keyed = true;
