@@ -36,6 +36,12 @@ std::string PeerKey(const char* host, int port) {
     return name + ":" + std::to_string(port);
 }
 
+// Connected, the socket blocks (see ConnectionLink).
+bool MakeBlocking(int socket) {
+    const int flags = ::fcntl(socket, F_GETFL);
+    return flags != -1 && ((flags & O_NONBLOCK) == 0 || ::fcntl(socket, F_SETFL, flags & ~O_NONBLOCK) == 0);
+}
+
 } // namespace
 
 ConnectionLink::~ConnectionLink() {
@@ -70,6 +76,10 @@ void ConnectionLink::Stop() {
     const std::uint64_t one = 1;
     if (wake != -1) {
         [[maybe_unused]] const ssize_t written = ::write(wake, &one, sizeof one);
+    }
+    // A request that waits in its receive wakes too.
+    if (socket != -1) {
+        ::shutdown(socket, SHUT_RD);
     }
 }
 
@@ -124,7 +134,6 @@ bool CSocketConnection::Attach(int socket, IMessageSink* sink, bool waitGreeting
     if (socket < 0) {
         return false;
     }
-    ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
     return DoOpen(socket, sink, waitGreeting, hello, helloLength, greetingMs, host, port, connectSeconds, true);
 }
 
@@ -150,7 +159,7 @@ bool CSocketConnection::DoOpen(int socket, IMessageSink* sink, bool waitGreeting
     // acknowledgement before the next small send would add tens of milliseconds.
     const int noDelay = 1;
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
-    if (!link->WatchSocket() || !ConnectSocket(host, port, connectSeconds, alreadyConnected) ||
+    if (!link->WatchSocket() || !ConnectSocket(host, port, connectSeconds, alreadyConnected) || !MakeBlocking(socket) ||
         !CreatePeer(host, port)) {
         Close();
         return false;

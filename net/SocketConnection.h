@@ -34,6 +34,11 @@ namespace net {
 // entry is switched off (a change of its events, far cheaper than taking it out and putting it back), so
 // arriving bytes wake that request alone and it reads its reply itself, with no hand-off between threads;
 // the rest of the time they wake the worker.
+//
+// Once connected the socket blocks, and a request that holds it waits in its receive (bounded by the
+// socket's receive time-out), as a plain client would: one system call instead of a poll and a read.
+// Every other read and send says it must not wait, and a request whose wait must keep painting polls
+// the request's set instead.
 struct ConnectionLink {
     int socket = -1;
     int wake = -1; // an eventfd that turns readable, for good, once the connection stops
@@ -50,11 +55,17 @@ struct ConnectionLink {
     // The server closed or the socket failed (its notice is posted): nobody reads the socket any more.
     std::atomic<bool> socketDone{false};
     std::atomic<int> socketWaiters{0}; // at most one request waits on the socket
+    // The socket's receive time-out as a waiting request last set it (ms; 0: never set). Only the request
+    // that holds the socket touches it.
+    std::uint32_t receiveTimeoutMs = 0;
     // One reader of the socket and the frame stream at a time, worker or request.
     std::mutex receiveLock;
     // Pushes and notices that a request read: the sink is called on the worker only, so they wait here
-    // (under the receive lock) and handOff, an eventfd in the worker's set, tells the worker.
+    // and handOff, an eventfd in the worker's set, tells the worker. They have a lock of their own, so
+    // that the worker posts them while the request still waits in its receive.
+    std::mutex handOverLock;
     std::vector<std::pair<std::unique_ptr<RequestDescriptor>, std::unique_ptr<MessageRecord>>> handedOver;
+    bool handOffDue = false; // under the receive lock: a read handed something over, the worker is not told yet
     int handOff = -1;
 
     // The two sets, in that order; false when one can't be made.
@@ -128,8 +139,9 @@ protected:
 
     virtual void RunWorker(std::shared_ptr<ConnectionLink> link, std::shared_ptr<PeerContext> peer);
     // Reads what the socket has under the link's receive lock, delivers what it completes and posts the
-    // notices; `events` are epoll's for the socket.
-    void ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events);
+    // notices; `events` are epoll's for the socket. With `waits`, the first read waits for bytes (up to
+    // the socket's receive time-out).
+    void ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events, bool waits = false);
     // A request that awaits a reply claims the socket before it sends, where it can (see ConnectionLink):
     // it then waits on the socket itself and reads its reply. False: it waits in Wait().
     bool ClaimSocket(ConnectionLink& link);
@@ -137,12 +149,14 @@ protected:
     // One look at the request's set, waiting up to `ms`: handles the socket's bytes and the worker's
     // word. False once the socket can't serve any more.
     bool PollRequestSet(ConnectionLink& link, PeerContext& peer, std::uint32_t ms);
+    // One read of the socket that waits up to `ms` for bytes. False once the socket can't serve any more.
+    bool ReadForReply(ConnectionLink& link, PeerContext& peer, std::uint32_t ms);
     // True when ready() answered true in time.
     bool AwaitReply(ConnectionLink& link, PeerContext& peer, const std::function<bool()>& ready,
                     std::uint32_t timeoutMs, bool claimed);
     // One readable notification; false when a frame failed (the worker posts the error notice).
     enum class ReadOutcome : std::uint8_t { Open, ClosedByServer, SocketError };
-    virtual bool OnReadable(ConnectionLink& link, PeerContext& peer, ReadOutcome& outcome);
+    virtual bool OnReadable(ConnectionLink& link, PeerContext& peer, ReadOutcome& outcome, bool waits);
     virtual bool DeliverNotification(std::unique_ptr<RequestDescriptor> descriptor,
                                      std::unique_ptr<MessageRecord> record);
     // Takes the record over when a request waits for exactly its id.
@@ -168,7 +182,7 @@ private:
     // A push or notice read on `link`: to the sink now on the worker, else handed over to the worker.
     void Hand(ConnectionLink& link, std::unique_ptr<RequestDescriptor> descriptor,
               std::unique_ptr<MessageRecord> record);
-    // The worker: posts what a request handed over, in order. Under the receive lock.
+    // The worker: posts what a request handed over, in order.
     void PostHandedOver(ConnectionLink& link);
     std::shared_ptr<ConnectionLink> CurrentLink();
     IRequestWait& Wait() { return m_wait != nullptr ? *m_wait : m_builtInWait; }

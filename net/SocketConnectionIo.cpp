@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,7 +71,6 @@ void CSocketConnection::RunWorker(std::shared_ptr<ConnectionLink> link, std::sha
             } else if (events[i].data.fd == link->handOff) {
                 std::uint64_t count = 0;
                 [[maybe_unused]] const ssize_t got = ::read(link->handOff, &count, sizeof count);
-                std::lock_guard receiving(link->receiveLock);
                 PostHandedOver(*link);
             }
         }
@@ -99,7 +99,7 @@ void WatchForWorker(ConnectionLink& link, std::uint32_t events) {
 
 } // namespace
 
-void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events) {
+void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events, bool waits) {
     std::lock_guard receiving(link.receiveLock);
     if (link.socketDone || link.stopping) {
         return;
@@ -121,7 +121,12 @@ void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std:
     };
     ReadOutcome outcome = ReadOutcome::Open;
     if ((events & (EPOLLIN | EPOLLHUP)) != 0) {
-        if (!OnReadable(link, peer, outcome)) {
+        const bool framesGood = OnReadable(link, peer, outcome, waits);
+        // Close shuts the socket's reading down to end a wait in the receive: that end is ours.
+        if (link.stopping) {
+            return;
+        }
+        if (!framesGood) {
             notice(NET_NOTICE_ERROR);
             // Past a bad frame the stream is out of step: nothing behind it can be trusted to be a frame.
             link.socketDone = true;
@@ -138,7 +143,8 @@ void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std:
         notice(NET_NOTICE_ERROR);
         link.socketDone = true;
     }
-    if (!worker && !link.handedOver.empty()) {
+    if (link.handOffDue) {
+        link.handOffDue = false;
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(link.handOff, &one, sizeof one);
     }
@@ -147,15 +153,20 @@ void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std:
 void CSocketConnection::Hand(ConnectionLink& link, std::unique_ptr<RequestDescriptor> descriptor,
                              std::unique_ptr<MessageRecord> record) {
     if (t_readingLink == &link) {
+        std::lock_guard handing(link.handOverLock);
         link.handedOver.emplace_back(std::move(descriptor), std::move(record));
+        link.handOffDue = true;
     } else {
         DeliverNotification(std::move(descriptor), std::move(record));
     }
 }
 
 void CSocketConnection::PostHandedOver(ConnectionLink& link) {
-    auto handed = std::move(link.handedOver);
-    link.handedOver.clear();
+    decltype(link.handedOver) handed;
+    {
+        std::lock_guard handing(link.handOverLock);
+        handed.swap(link.handedOver);
+    }
     for (auto& [descriptor, record] : handed) {
         DeliverNotification(std::move(descriptor), std::move(record));
     }
@@ -206,6 +217,22 @@ bool CSocketConnection::PollRequestSet(ConnectionLink& link, PeerContext& peer, 
     return true;
 }
 
+bool CSocketConnection::ReadForReply(ConnectionLink& link, PeerContext& peer, std::uint32_t ms) {
+    if (link.socketDone || link.stopping) {
+        return false;
+    }
+    // Requests mostly share one time-out, so the socket's is only set when it changes.
+    if (ms != link.receiveTimeoutMs) {
+        const timeval limit{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>(ms % 1000 * 1000)};
+        if (::setsockopt(link.socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) != 0) {
+            return false;
+        }
+        link.receiveTimeoutMs = ms;
+    }
+    ReceiveNow(link, peer, EPOLLIN, true);
+    return true;
+}
+
 bool CSocketConnection::AwaitReply(ConnectionLink& link, PeerContext& peer, const std::function<bool()>& ready,
                                    std::uint32_t timeoutMs, bool claimed) {
     if (!claimed) {
@@ -222,7 +249,7 @@ bool CSocketConnection::AwaitReply(ConnectionLink& link, PeerContext& peer, cons
             timeoutMs);
     } else {
         done = WaitByDeadline(ready, timeoutMs,
-                              [&](std::uint32_t remaining) { return usable = PollRequestSet(link, peer, remaining); });
+                              [&](std::uint32_t remaining) { return usable = ReadForReply(link, peer, remaining); });
     }
     if (usable) {
         return done;
@@ -231,7 +258,7 @@ bool CSocketConnection::AwaitReply(ConnectionLink& link, PeerContext& peer, cons
     return elapsed < timeoutMs && Wait().WaitUntil(ready, timeoutMs - elapsed);
 }
 
-bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, ReadOutcome& outcome) {
+bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, ReadOutcome& outcome, bool waits) {
     const std::uint32_t readEvent = m_readEvents.fetch_add(1) + 1;
     const std::uint32_t blockSize = GetReceiveBlockSize();
     std::vector<std::uint8_t>& block = link.receiveBlock;
@@ -239,8 +266,8 @@ bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, Read
         block.resize(blockSize);
     }
     std::uint64_t total = 0;
-    for (;;) {
-        const ssize_t got = ::recv(link.socket, block.data(), blockSize, 0);
+    for (int flags = waits ? 0 : MSG_DONTWAIT;; flags = MSG_DONTWAIT) {
+        const ssize_t got = ::recv(link.socket, block.data(), blockSize, flags);
         if (got > 0) {
             total += static_cast<std::uint64_t>(got);
             if (!OnRawData(peer, block.data(), static_cast<std::uint32_t>(got))) {
@@ -515,7 +542,7 @@ bool CSocketConnection::SendRaw(ConnectionLink& link, const void* data, std::uin
 std::uint32_t CSocketConnection::SendAll(ConnectionLink& link, const std::uint8_t* bytes, std::uint32_t count) {
     std::uint32_t sent = 0;
     while (sent < count) {
-        const ssize_t n = ::send(link.socket, bytes + sent, count - sent, MSG_NOSIGNAL);
+        const ssize_t n = ::send(link.socket, bytes + sent, count - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             sent += static_cast<std::uint32_t>(n);
             continue;

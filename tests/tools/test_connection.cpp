@@ -201,6 +201,32 @@ TEST_F(ConnectionTest, PushesReachTheOwnerInOrder) {
     ExpectScriptsRan();
 }
 
+// The request reads the pushes itself while it waits for its reply; the owner must still get them, in
+// order, before the reply comes, or it would not see them until the request ends.
+TEST_F(ConnectionTest, PushesThatComeWhileARequestWaitsReachTheOwnerBeforeItsReply) {
+    bool ownerGotThem = false;
+    server.AddScript({ExpectGreeting(), Session([&](tools::CServerSession& session, const std::function<bool()>&) {
+                          const auto request = session.ReadRequest(5000);
+                          if (!request || !session.Push(1001, Text("one")) || !session.Push(1002, Text("two"))) {
+                              return;
+                          }
+                          ownerGotThem = sink.WaitFor(2, 10000);
+                          session.Reply(request->messageId, 2002, Text("answer"));
+                      }),
+                      WaitClientClose()});
+    ASSERT_TRUE(conntest::OpenTo(*connection, server.GetPort(), &sink));
+    const auto answer = Request(*connection, 2001, {}, true, 20000);
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.data, Text("answer"));
+    EXPECT_TRUE(ownerGotThem);
+    const auto taken = sink.Taken();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].code, 1001u);
+    EXPECT_EQ(taken[1].code, 1002u);
+    connection->Close();
+    ExpectScriptsRan();
+}
+
 TEST_F(ConnectionTest, PushesForAReceiverThatIsGoneAreFreed) {
     sink.SetGone(true);
     server.AddScript({ExpectGreeting(), Push(1001, Text("lost")), Push(1002, Text("lost too")), WaitClientClose()});
