@@ -139,9 +139,10 @@ protected:
 
     virtual void RunWorker(std::shared_ptr<ConnectionLink> link, std::shared_ptr<PeerContext> peer);
     // Reads what the socket has under the link's receive lock, delivers what it completes and posts the
-    // notices; `events` are epoll's for the socket. With `waits`, the first read waits for bytes (up to
-    // the socket's receive time-out).
-    void ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events, bool waits = false);
+    // notices; `events` are epoll's for the socket. With `until`, the first read waits for bytes (up to
+    // the socket's receive time-out) unless until() already holds, asked under the lock.
+    void ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events,
+                    const std::function<bool()>* until = nullptr);
     // A request that awaits a reply claims the socket before it sends, where it can (see ConnectionLink):
     // it then waits on the socket itself and reads its reply. False: it waits in Wait().
     bool ClaimSocket(ConnectionLink& link);
@@ -149,8 +150,9 @@ protected:
     // One look at the request's set, waiting up to `ms`: handles the socket's bytes and the worker's
     // word. False once the socket can't serve any more.
     bool PollRequestSet(ConnectionLink& link, PeerContext& peer, std::uint32_t ms);
-    // One read of the socket that waits up to `ms` for bytes. False once the socket can't serve any more.
-    bool ReadForReply(ConnectionLink& link, PeerContext& peer, std::uint32_t ms);
+    // One read of the socket that waits up to `ms` for bytes, unless ready() already holds. False once
+    // the socket can't serve any more.
+    bool ReadForReply(ConnectionLink& link, PeerContext& peer, std::uint32_t ms, const std::function<bool()>& ready);
     // True when ready() answered true in time.
     bool AwaitReply(ConnectionLink& link, PeerContext& peer, const std::function<bool()>& ready,
                     std::uint32_t timeoutMs, bool claimed);

@@ -99,9 +99,15 @@ void WatchForWorker(ConnectionLink& link, std::uint32_t events) {
 
 } // namespace
 
-void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events, bool waits) {
+void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std::uint32_t events,
+                                   const std::function<bool()>* until) {
     std::lock_guard receiving(link.receiveLock);
     if (link.socketDone || link.stopping) {
+        return;
+    }
+    // The worker may have read the reply before this thread took the lock (it was reading already when
+    // the request took the socket); a receive that waited then would wait for bytes that never come.
+    if (until != nullptr && (*until)()) {
         return;
     }
     const bool worker = t_readingLink != &link;
@@ -121,7 +127,7 @@ void CSocketConnection::ReceiveNow(ConnectionLink& link, PeerContext& peer, std:
     };
     ReadOutcome outcome = ReadOutcome::Open;
     if ((events & (EPOLLIN | EPOLLHUP)) != 0) {
-        const bool framesGood = OnReadable(link, peer, outcome, waits);
+        const bool framesGood = OnReadable(link, peer, outcome, until != nullptr);
         // Close shuts the socket's reading down to end a wait in the receive: that end is ours.
         if (link.stopping) {
             return;
@@ -217,7 +223,8 @@ bool CSocketConnection::PollRequestSet(ConnectionLink& link, PeerContext& peer, 
     return true;
 }
 
-bool CSocketConnection::ReadForReply(ConnectionLink& link, PeerContext& peer, std::uint32_t ms) {
+bool CSocketConnection::ReadForReply(ConnectionLink& link, PeerContext& peer, std::uint32_t ms,
+                                     const std::function<bool()>& ready) {
     if (link.socketDone || link.stopping) {
         return false;
     }
@@ -229,7 +236,7 @@ bool CSocketConnection::ReadForReply(ConnectionLink& link, PeerContext& peer, st
         }
         link.receiveTimeoutMs = ms;
     }
-    ReceiveNow(link, peer, EPOLLIN, true);
+    ReceiveNow(link, peer, EPOLLIN, &ready);
     return true;
 }
 
@@ -248,8 +255,9 @@ bool CSocketConnection::AwaitReply(ConnectionLink& link, PeerContext& peer, cons
             link.requestPoll, [&] { return ready() || !(usable = PollRequestSet(link, peer, 0)) || ready(); },
             timeoutMs);
     } else {
-        done = WaitByDeadline(ready, timeoutMs,
-                              [&](std::uint32_t remaining) { return usable = ReadForReply(link, peer, remaining); });
+        done = WaitByDeadline(ready, timeoutMs, [&](std::uint32_t remaining) {
+            return usable = ReadForReply(link, peer, remaining, ready);
+        });
     }
     if (usable) {
         return done;

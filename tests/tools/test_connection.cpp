@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using conntest::QueueSink;
@@ -224,6 +226,71 @@ TEST_F(ConnectionTest, PushesThatComeWhileARequestWaitsReachTheOwnerBeforeItsRep
     EXPECT_EQ(taken[0].code, 1001u);
     EXPECT_EQ(taken[1].code, 1002u);
     connection->Close();
+    ExpectScriptsRan();
+}
+
+namespace {
+
+// Holds the worker in its read of a push's first byte until the server has sent the reply to the request
+// made meanwhile. Reading a byte at a time, the worker then reads on through that reply.
+class HeldReadConnection final : public net::CSocketConnection {
+public:
+    HeldReadConnection() : net::CSocketConnection(nullptr, 0, 0, 0, true, 4000) {
+        SetCodecParams(net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0);
+    }
+    void WaitUntilHeld() {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [&] { return m_held; });
+    }
+    void Release() {
+        std::lock_guard lock(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+protected:
+    std::uint32_t GetReceiveBlockSize() const override { return 1; }
+    bool OnRawData(net::PeerContext&, const std::uint8_t*, std::uint32_t) override {
+        std::unique_lock lock(m_lock);
+        if (!m_held) {
+            m_held = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [&] { return m_released; });
+        }
+        return false;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_released = false;
+};
+
+} // namespace
+
+// The worker was already reading when the request took the socket, and read its reply too: the request
+// must see the reply at once rather than wait in its receive for bytes that never come.
+TEST_F(ConnectionTest, AReplyTheWorkerReadsEndsTheRequestsWaitAtOnce) {
+    HeldReadConnection held;
+    server.AddScript({ExpectGreeting(), Push(1001, Text("first")),
+                      Session([&](tools::CServerSession& session, const std::function<bool()>&) {
+                          const auto request = session.ReadRequest(5000);
+                          if (request) {
+                              session.Reply(request->messageId, 2002, Text("answer"));
+                          }
+                          held.Release();
+                      }),
+                      WaitClientClose(60000)});
+    ASSERT_TRUE(conntest::OpenTo(held, server.GetPort(), &sink));
+    held.WaitUntilHeld();
+    const auto start = std::chrono::steady_clock::now();
+    const auto answer = Request(held, 2001, {}, true, 30000);
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.data, Text("answer"));
+    EXPECT_LT(Since(start).count(), 10000);
+    EXPECT_TRUE(sink.WaitFor(1, 5000));
+    held.Close();
     ExpectScriptsRan();
 }
 
