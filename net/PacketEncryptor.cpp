@@ -32,8 +32,8 @@ const EVP_CIPHER* CipherFor(int keyBits) {
 }
 
 // ECB over whole blocks, in one call to the cipher itself: the update calls' buffering and padding rules
-// are for streams that end in a final call, which ECB over whole blocks never needs. It returns the bytes
-// written.
+// are for streams that end in a final call, which ECB over whole blocks never needs. The call answers
+// with the bytes it wrote.
 bool RunEcb(EVP_CIPHER_CTX* context, const std::uint8_t* in, std::uint8_t* out, std::uint32_t length) {
     if (context == nullptr || length % 16 != 0 || length > static_cast<std::uint32_t>(std::numeric_limits<int>::max()))
         return false;

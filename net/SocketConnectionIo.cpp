@@ -312,8 +312,8 @@ bool CSocketConnection::OnReadable(ConnectionLink& link, PeerContext& peer, Read
     }
     context.socket = link.socket;
     context.connectionId = GetConnectionId();
+    // Emptied after every read, and kept for its room.
     std::vector<ReceivedMessage>& messages = link.received;
-    messages.clear();
     const FrameError error = peer.assembler.Process(context, messages);
     for (ReceivedMessage& message : messages) {
         if (message.isReply) {

@@ -238,9 +238,14 @@ public:
     HeldReadConnection() : net::CSocketConnection(nullptr, 0, 0, 0, true, 4000) {
         SetCodecParams(net::DefaultPacketKey().data(), net::kPacketKeyBits, net::kCipherAes, 0);
     }
-    void WaitUntilHeld() {
+    // The worker must be gone while the hold it may be in still exists.
+    ~HeldReadConnection() override {
+        Release();
+        Close();
+    }
+    bool WaitUntilHeld() {
         std::unique_lock lock(m_lock);
-        m_changed.wait(lock, [&] { return m_held; });
+        return m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_held; });
     }
     void Release() {
         std::lock_guard lock(m_lock);
@@ -283,7 +288,7 @@ TEST_F(ConnectionTest, AReplyTheWorkerReadsEndsTheRequestsWaitAtOnce) {
                       }),
                       WaitClientClose(60000)});
     ASSERT_TRUE(conntest::OpenTo(held, server.GetPort(), &sink));
-    held.WaitUntilHeld();
+    ASSERT_TRUE(held.WaitUntilHeld());
     const auto start = std::chrono::steady_clock::now();
     const auto answer = Request(held, 2001, {}, true, 30000);
     EXPECT_TRUE(answer.ok);
